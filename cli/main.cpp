@@ -1,0 +1,23 @@
+// quorrin: the game and its tools as sub-commands.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "cli/play_command.h"
+#include "engine/core/build.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Quorrin: hold the tower against endless waves."};
+    app.set_version_flag("--version", std::string(Engine::Build::Version()) + " (" + Engine::Build::KindName() + " build)");
+    app.require_subcommand(1);
+
+    Quorrin::Cli::PlayOptions play;
+    Quorrin::Cli::AddPlayCommand(app, play);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return 0;
+}

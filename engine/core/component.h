@@ -1,0 +1,77 @@
+#pragma once
+// Components live on scene objects; behaviours are components with an enabled switch and the
+// engine's lifecycle entry points.
+
+#include "engine/core/object.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    /// The scene object this component belongs to (a component never exists without one).
+    SceneObject& GetSceneObject() const { return *_owner; }
+    Transform& GetTransform() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+protected:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* _owner = nullptr;
+};
+
+// ------------------------------------------------------------------ lifecycle entry points
+//
+// A behaviour's eight entry points, in the order the engine calls them:
+//
+//   WhenCreated       once, when the behaviour first exists on an active object: inside
+//                     Instantiate / AddComponent for an active object, or at the first activation
+//                     of an inactive one. Runs before WhenEnabled, behaviour by behaviour in
+//                     component order.
+//   WhenEnabled       each time it becomes enabled on an object active in the hierarchy
+//                     (right after WhenCreated the first time).
+//   WhenStarted       once, at the start of the first frame phase (physics steps or per-frame
+//                     hooks) after the behaviour was enabled; before its first EachFrame.
+//   EachPhysicsStep   every fixed physics step (0.02 s of game time), while enabled and started.
+//   EachFrame         every frame, while enabled and started.
+//   AfterFrame        every frame after all EachFrame hooks, task resumptions and tweens.
+//   WhenDisabled      each time it stops being enabled or its object leaves the active hierarchy;
+//                     also before destruction.
+//   WhenDestroyed     once, when it is destroyed (only if WhenCreated ever ran).
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return _enabled; }
+    /// Runs WhenEnabled / WhenDisabled when the object is active in the hierarchy.
+    void SetEnabled(bool enabled);
+    /// Enabled, on an object active in the hierarchy, and WhenEnabled has run.
+    bool IsActiveAndEnabled() const { return _enabledCalled; }
+    bool HasStarted() const { return _started; }
+    bool HasBeenCreated() const { return _created; }
+
+protected:
+    virtual void WhenCreated() {}
+    virtual void WhenStarted() {}
+    virtual void WhenEnabled() {}
+    virtual void WhenDisabled() {}
+    virtual void WhenDestroyed() {}
+    virtual void EachFrame() {}
+    virtual void AfterFrame() {}
+    virtual void EachPhysicsStep() {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    bool _enabled = true;
+    bool _created = false;
+    bool _enabledCalled = false;
+    bool _started = false;
+    bool _startPending = false;
+    std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
+};
+
+}  // namespace Engine

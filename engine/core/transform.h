@@ -1,0 +1,64 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+
+namespace Engine {
+
+class Transform : public Component {
+    ENGINE_REFLECTED(Transform)
+public:
+    Transform* Parent() const;
+    /// Moves this object under `parent` (null: to its scene's root). `worldPositionStays` keeps
+    /// the world placement; otherwise the local values are kept. A destroyed parent, or one inside
+    /// this object's own subtree, is an error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const;
+    Transform* GetChild(std::size_t index) const;
+    /// Child transforms in order (a snapshot).
+    std::vector<Transform*> Children() const;
+    /// The child object named `name`, or a descendant for a "a/b/c" path; nullptr when absent.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    Transform* Root() const;
+
+    const Vec3& LocalPosition() const { return _localPosition; }
+    const Quat& LocalRotation() const { return _localRotation; }
+    const Vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalRotation(const Quat& r) { _localRotation = r.Normalized(); }
+    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Quat::Euler(deg)); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& deg) { SetRotation(Quat::Euler(deg)); }
+    /// Product of the scales up the hierarchy (exact without rotated non-uniform parents).
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint(local); }
+    Vec3 InverseTransformPoint(const Vec3& world) const { return WorldToLocal().MultiplyPoint(world); }
+
+protected:
+    friend class SceneObject;
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale = Vec3::One();
+};
+
+}  // namespace Engine

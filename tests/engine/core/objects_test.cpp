@@ -1,0 +1,176 @@
+// Handles, instantiation (field copies and internal references), transforms and bad input.
+#include <gtest/gtest.h>
+
+#include "engine/core/reflection.h"
+#include "engine/core/type_name.h"
+#include "tests/support/engine_test.h"
+
+using namespace Engine;
+
+namespace ObjTest {
+
+struct Stats {
+    int hp = 0;
+    std::vector<float> rates;
+};
+
+class Holder : public Behaviour {
+    ENGINE_REFLECTED(Holder)
+public:
+    int count = 0;
+    std::string label;
+    Stats stats;
+    Handle<Transform> muzzle;     // inside the template: remapped
+    Handle<SceneObject> external;  // outside the template: kept
+    std::vector<Handle<SceneObject>> parts;
+    int notSerialized = 0;
+};
+
+ENGINE_RECORD(Stats, "Tests.Stats") { r.Field("hp", &Stats::hp).Field("rates", &Stats::rates); }
+ENGINE_REFLECT(Holder, "Tests.Holder") {
+    r.Field("count", &Holder::count)
+        .Field("label", &Holder::label)
+        .Field("stats", &Holder::stats)
+        .Field("muzzle", &Holder::muzzle)
+        .Field("external", &Holder::external)
+        .Field("parts", &Holder::parts);
+}
+
+class Unreflected : public Behaviour {};
+
+class ObjectsTest : public Testing::EngineTest {};
+
+TEST_F(ObjectsTest, HandlesReadNullOnceTheirObjectIsDestroyed) {
+    SceneObject* o = World().CreateObject("O");
+    auto* h = o->AddComponent<Holder>();
+    Handle<SceneObject> ho = o;
+    Handle<Holder> hh = h;
+    Handle<Transform> ht = &o->GetTransform();
+    World().Destroy(o);
+    Frames(1);
+    EXPECT_EQ(ho.Get(), nullptr);
+    EXPECT_EQ(hh.Get(), nullptr);
+    EXPECT_EQ(ht.Get(), nullptr);
+    EXPECT_TRUE(ho == nullptr);
+    EXPECT_THROW(ho->Name(), NullReferenceError);
+    // A new object in the same slot is not reached through the old handle.
+    SceneObject* reused = World().CreateObject("New");
+    EXPECT_EQ(ho.Get(), nullptr);
+    EXPECT_NE(Handle<SceneObject>(reused).Get(), nullptr);
+}
+
+TEST_F(ObjectsTest, InstantiateCopiesSerializedFieldsAndRemapsInternalReferences) {
+    SceneObject* outside = World().CreateObject("Outside");
+    auto tmpl = SceneObject::CreateDetached("Bot");
+    SceneObject* turret = World().CreateObject("Turret", &tmpl->GetTransform());
+    SceneObject* part = World().CreateObject("Part", &tmpl->GetTransform());
+    turret->GetTransform().SetLocalPosition({0, 2, 0});
+    auto* h = tmpl->AddComponent<Holder>();
+    h->count = 7;
+    h->label = "seven";
+    h->stats = {40, {0.5f, 2.0f}};
+    h->muzzle = &turret->GetTransform();
+    h->external = outside;
+    h->parts = {part, outside};
+    h->notSerialized = 99;
+    h->SetEnabled(false);
+
+    SceneObject* clone = World().Instantiate(tmpl.get());
+    auto* c = clone->GetComponent<Holder>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, h);
+    EXPECT_EQ(c->count, 7);
+    EXPECT_EQ(c->label, "seven");
+    EXPECT_EQ(c->stats.hp, 40);
+    EXPECT_EQ(c->stats.rates, (std::vector<float>{0.5f, 2.0f}));
+    EXPECT_EQ(c->notSerialized, 0);
+    EXPECT_FALSE(c->Enabled());
+    ASSERT_TRUE(c->muzzle);
+    EXPECT_EQ(&c->muzzle->GetSceneObject(), &clone->GetTransform().Find("Turret")->GetSceneObject());
+    EXPECT_EQ(c->muzzle->LocalPosition(), (Vec3{0, 2, 0}));
+    EXPECT_EQ(c->external.Get(), outside);
+    EXPECT_EQ(c->parts[0].Get(), &clone->GetTransform().Find("Part")->GetSceneObject());
+    EXPECT_EQ(c->parts[1].Get(), outside);
+}
+
+TEST_F(ObjectsTest, InstantiateComponentReturnsTheClonesCounterpart) {
+    auto tmpl = SceneObject::CreateDetached("T");
+    auto* h = tmpl->AddComponent<Holder>();
+    Holder* c = World().Instantiate(h, Vec3{1, 2, 3}, Quat::Identity());
+    EXPECT_NE(c, h);
+    EXPECT_EQ(c->GetTransform().Position(), (Vec3{1, 2, 3}));
+    EXPECT_TRUE(c->GetSceneObject().IsInScene());
+}
+
+TEST_F(ObjectsTest, BadArgumentsThrowInsteadOfCrashing) {
+    SceneObject* o = World().CreateObject("O");
+    World().Destroy(o);
+    Frames(1);
+    SceneObject* gone = nullptr;
+    EXPECT_THROW(World().Instantiate(gone), ArgumentNullError);
+    EXPECT_THROW(World().Destroy(nullptr), ArgumentNullError);
+    SceneObject* live = World().CreateObject("Live");
+    Handle<SceneObject> dead = o;
+    EXPECT_THROW(live->GetTransform().SetParent(dead.Get() ? &dead->GetTransform() : nullptr, true), Error);
+    EXPECT_THROW(live->GetTransform().SetParent(&live->GetTransform()), InvalidOperationError);
+    SceneObject* child = World().CreateObject("Child", &live->GetTransform());
+    EXPECT_THROW(live->GetTransform().SetParent(&child->GetTransform()), InvalidOperationError);
+    auto tmpl = SceneObject::CreateDetached("T");
+    tmpl->AddComponent<Unreflected>();
+    EXPECT_THROW(World().Instantiate(tmpl.get()), InvalidOperationError);
+    try {
+        World().Destroy(nullptr);
+    } catch (const ArgumentNullError& e) {
+        EXPECT_EQ(e.ParamName(), "obj");
+    }
+}
+
+TEST_F(ObjectsTest, SetParentKeepsOrResetsTheWorldPlacement) {
+    SceneObject* parent = World().CreateObject("P");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject* child = World().CreateObject("C");
+    child->GetTransform().SetPosition({12, 0, 0});
+    child->GetTransform().SetParent(&parent->GetTransform(), true);
+    EXPECT_NEAR(child->GetTransform().Position().x, 12.0f, 1e-5f);
+    EXPECT_NEAR(child->GetTransform().LocalPosition().x, 1.0f, 1e-5f);
+    SceneObject* other = World().CreateObject("O");
+    other->GetTransform().SetLocalPosition({1, 0, 0});
+    other->GetTransform().SetParent(&parent->GetTransform(), false);
+    EXPECT_NEAR(other->GetTransform().Position().x, 12.0f, 1e-5f);
+}
+
+TEST_F(ObjectsTest, RotationsFollowTheYawConvention) {
+    SceneObject* o = World().CreateObject("O");
+    o->GetTransform().SetEulerAngles({0, 90, 0});
+    Vec3 f = o->GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(o->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
+    Quat look = Quat::LookRotation({-1, 0, 0});
+    EXPECT_NEAR(look.EulerAngles().y, 270.0f, 1e-3f);
+}
+
+TEST_F(ObjectsTest, ComponentLookupsByExactAndBaseType) {
+    SceneObject* root = World().CreateObject("Root");
+    SceneObject* child = World().CreateObject("Child", &root->GetTransform());
+    auto* h = child->AddComponent<Holder>();
+    EXPECT_EQ(root->GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Holder>(), h);
+    EXPECT_EQ(child->GetComponent<Behaviour>(), h);
+    EXPECT_EQ(child->GetExactComponent<Behaviour>(), nullptr);
+    EXPECT_EQ(child->GetComponentInParent<Holder>(), h);
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Holder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Holder>(true), h);
+}
+
+TEST(TypeNameTest, FullAndShortNames) {
+    EXPECT_EQ(TypeName::Full<ObjTest::Holder>(), "ObjTest.Holder");
+    EXPECT_EQ(TypeName::Short<ObjTest::Holder>(), "Holder");
+    EXPECT_EQ(TypeName::ShortOf(std::string("Oskerra.Quorrin.AppManagers.MGame")), "MGame");
+    EXPECT_EQ(TypeName::ShortOf(std::string("NoNamespace")), "NoNamespace");
+    EXPECT_EQ(TypeName::ShortOf(std::string("A.B.Manager<A.C.MGame>")), "Manager<A.C.MGame>");
+}
+
+}  // namespace ObjTest

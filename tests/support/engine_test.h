@@ -1,0 +1,33 @@
+#pragma once
+// Base fixture of every scene test: a fresh runtime with a deterministic clock, the log captured
+// (nothing reaches stderr unless a test asks), and the global random generator at a fixed seed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+namespace Testing {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    Engine::World& World() { return runtime.GetWorld(); }
+    Engine::MainLoop& Loop() { return runtime.Loop(); }
+    /// n frames of 1/60 s.
+    void Frames(int n) { Loop().StepFrames(n); }
+    /// Frames of 1/60 s covering `seconds`.
+    void Seconds(float seconds) { Loop().StepSeconds(seconds); }
+    Engine::CaptureSink& Logged() { return *capture; }
+
+    Engine::Runtime runtime;
+    Engine::ScopedLogCapture capture;
+};
+
+}  // namespace Testing
