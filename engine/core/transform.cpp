@@ -98,7 +98,7 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SceneObject* self = _owner;
-    if (parent && !Object::Resolve(parent->Id())) throw ArgumentNullError("parent");
+    if (parent && (!Object::Resolve(parent->Id()) || parent->GetSceneObject().IsDestroyRequested())) throw ArgumentNullError("parent");
     if (parent && parent->IsChildOf(this)) throw InvalidOperationError("Cannot parent " + self->Name() + " under its own descendant " + parent->GetSceneObject().Name() + ".");
     SceneObject* newParent = parent ? &parent->GetSceneObject() : nullptr;
     if (newParent == self->_parent) return;

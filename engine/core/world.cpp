@@ -313,7 +313,16 @@ void World::DispatchAfterFrame() {
 void World::Destroy(Object* object, float delay) {
     if (!object || !Object::Resolve(object->Id())) throw ArgumentNullError("obj");
     if (dynamic_cast<Transform*>(object)) throw InvalidOperationError("A transform cannot be destroyed; destroy its scene object instead.");
-    if (delay <= 0) object->_destroyRequested = true;
+    if (delay <= 0) {
+        std::function<void(Object*)> mark = [&](Object* o) {
+            o->_destroyRequested = true;
+            if (auto* so = dynamic_cast<SceneObject*>(o)) {
+                for (auto& c : so->_components) c->_destroyRequested = true;
+                for (auto& c : so->_children) mark(c.get());
+            }
+        };
+        mark(object);
+    }
     _destroyQueue.push_back({object->Id(), delay > 0 ? Time::GameTime() + delay : -1.0});
 }
 

@@ -103,15 +103,15 @@ TEST_F(ObjectsTest, InstantiateComponentReturnsTheClonesCounterpart) {
 }
 
 TEST_F(ObjectsTest, BadArgumentsThrowInsteadOfCrashing) {
-    SceneObject* o = World().CreateObject("O");
-    World().Destroy(o);
+    Handle<SceneObject> dead = World().CreateObject("O");
+    World().Destroy(dead.Get());
     Frames(1);
-    SceneObject* gone = nullptr;
-    EXPECT_THROW(World().Instantiate(gone), ArgumentNullError);
+    EXPECT_THROW(World().Instantiate(dead.Get()), ArgumentNullError);
     EXPECT_THROW(World().Destroy(nullptr), ArgumentNullError);
     SceneObject* live = World().CreateObject("Live");
-    Handle<SceneObject> dead = o;
-    EXPECT_THROW(live->GetTransform().SetParent(dead.Get() ? &dead->GetTransform() : nullptr, true), Error);
+    SceneObject* dying = World().CreateObject("Dying");
+    World().Destroy(dying);
+    EXPECT_THROW(live->GetTransform().SetParent(&dying->GetTransform(), true), ArgumentNullError);
     EXPECT_THROW(live->GetTransform().SetParent(&live->GetTransform()), InvalidOperationError);
     SceneObject* child = World().CreateObject("Child", &live->GetTransform());
     EXPECT_THROW(live->GetTransform().SetParent(&child->GetTransform()), InvalidOperationError);
