@@ -2,6 +2,10 @@
 // Components live on scene objects; behaviours are components with an enabled switch and the
 // engine's lifecycle entry points.
 
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
 #include "engine/core/object.h"
 
 namespace Engine {
@@ -72,6 +76,30 @@ private:
     bool _started = false;
     bool _startPending = false;
     std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
+};
+
+/// The lifecycle entry points class T declares itself (inherited declarations do not count), in the
+/// order of the block above. Public declarations are seen in every class; protected and private ones
+/// in classes that befriend this template, which ENGINE_REFLECTED does. The framework reports such
+/// declarations, because its classes extend behaviour through hooks of their own.
+template <class T>
+struct EntryPointsOf {
+    static std::vector<std::string_view> Declared() {
+        std::vector<std::string_view> out;
+#define ENGINE_OWN_ENTRY_POINT_(name)                                                  \
+    if constexpr (requires { &T::name; })                                              \
+        if constexpr (std::is_same_v<decltype(&T::name), void (T::*)()>) out.push_back(#name);
+        ENGINE_OWN_ENTRY_POINT_(WhenCreated)
+        ENGINE_OWN_ENTRY_POINT_(WhenEnabled)
+        ENGINE_OWN_ENTRY_POINT_(WhenStarted)
+        ENGINE_OWN_ENTRY_POINT_(EachPhysicsStep)
+        ENGINE_OWN_ENTRY_POINT_(EachFrame)
+        ENGINE_OWN_ENTRY_POINT_(AfterFrame)
+        ENGINE_OWN_ENTRY_POINT_(WhenDisabled)
+        ENGINE_OWN_ENTRY_POINT_(WhenDestroyed)
+#undef ENGINE_OWN_ENTRY_POINT_
+        return out;
+    }
 };
 
 }  // namespace Engine

@@ -87,6 +87,11 @@ struct TypeDesc {
 template <class T, class = void>
 struct Describer;
 
+/// Set to true for a class template that has its own Describer specialisation (a wrapper such as
+/// ReactiveValue<T>), so that the plain-record description does not also match it.
+template <class T>
+struct HasOwnDescriber : std::false_type {};
+
 template <class T>
 const TypeDesc& Describe() {
     static const TypeDesc desc = Describer<T>::Make();
@@ -375,7 +380,8 @@ struct Describer<Handle<T>> {
 /// Any other class type is a plain record declared with ENGINE_RECORD.
 template <class T>
 struct Describer<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsVector<T>::value && !Detail::IsMap<T>::value &&
-                                     !Detail::IsHandle<T>::value && !std::is_base_of_v<Object, T>>> {
+                                     !Detail::IsHandle<T>::value && !std::is_base_of_v<Object, T> &&
+                                     !HasOwnDescriber<T>::value>> {
     static TypeDesc Make() {
         RecordInfo& info = RecordInfoFor(typeid(T));
         auto d = Detail::Base<T>(ValueKind::Record, TypeName::Full<T>());
@@ -386,10 +392,17 @@ struct Describer<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsVector<T>:
 
 }  // namespace Engine
 
-/// Inside a class: gives the reflection function access to the class's private fields.
+namespace Engine {
+template <class T>
+struct EntryPointsOf;  // component.h
+}  // namespace Engine
+
+/// Inside a class: gives the reflection function access to the class's private fields, and lets
+/// EntryPointsOf see the lifecycle entry points the class declares as protected or private.
 #define ENGINE_REFLECTED(Class)                          \
 public:                                                  \
     static void Reflect(::Engine::ClassBuilder<Class>& r); \
+    friend struct ::Engine::EntryPointsOf<Class>;          \
                                                          \
 private:
 
