@@ -1,0 +1,201 @@
+#include <epoxy/gl.h>
+// epoxy first: SDL must not pull in a GL header of its own.
+#include <SDL.h>
+
+#include "engine/platform/window.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/platform/input.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kHint = " Run with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen to render without a display.";
+
+bool MapKey(SDL_Scancode sc, Key& out) {
+    switch (sc) {
+        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
+        case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
+        case SDL_SCANCODE_F11: out = Key::F11; return true;
+        case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+        case SDL_SCANCODE_DELETE: out = Key::Delete; return true;
+        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+        case SDL_SCANCODE_UP: out = Key::Up; return true;
+        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+        case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+        case SDL_SCANCODE_HOME: out = Key::Home; return true;
+        case SDL_SCANCODE_END: out = Key::End; return true;
+        default: return false;
+    }
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options) : _options(options) {
+    for (auto& f : _fingers) f = 0;
+    // Fingers are handled as pointers of their own; mouse events synthesised from them are skipped.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(std::string("Cannot open a window: no usable video driver (") + SDL_GetError() + ")." + kHint);
+    _driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!_window) {
+        std::string err = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("Cannot open a " + std::to_string(options.width) + "x" + std::to_string(options.height) + " window with the " +
+                          _driver + " video driver (" + err + ")." + kHint);
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context || epoxy_gl_version() < 33) {
+        std::string err = _context ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) : std::string(SDL_GetError());
+        if (_context) SDL_GL_DeleteContext(_context);
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("Cannot create an OpenGL 3.3 core context (" + err + ")." + kHint);
+    }
+    _fullscreen = options.fullscreen;
+    if (options.vsync) _vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else SDL_GL_SetSwapInterval(0);
+    RefreshSize();
+    if (options.safeArea) Screen::SetSafeArea(*options.safeArea);
+    else Screen::ResetSafeArea();
+    Log::Info("Window " + std::to_string(_drawableWidth) + "x" + std::to_string(_drawableHeight) + " pixels, video driver " + _driver +
+              ", " + GlDescription() + (_vsync ? ", vsync" : ", no vsync"));
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::GlDescription() const {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
+}
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    if (_drawableWidth < 1) _drawableWidth = 1;
+    if (_drawableHeight < 1) _drawableHeight = 1;
+    Screen::SetSize(_drawableWidth, _drawableHeight);
+    _pacer.Reset();
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen) return;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = fullscreen;
+    RefreshSize();
+}
+
+int Window::PointerIdFor(long long finger, bool allocate) {
+    for (int i = 0; i < 10; ++i)
+        if (_fingerUsed[i] && _fingers[i] == finger) return i;
+    if (!allocate) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (!_fingerUsed[i]) {
+            _fingerUsed[i] = true;
+            _fingers[i] = finger;
+            return i;
+        }
+    return -1;
+}
+
+void Window::HandleEvent(const SDL_Event& e, MainLoop& loop) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    // Window points (y down) to drawable pixels (y up).
+    auto mousePixels = [&](int x, int y) {
+        float sx = float(_drawableWidth) / float(ww > 0 ? ww : 1), sy = float(_drawableHeight) / float(wh > 0 ? wh : 1);
+        return Vec2{(float(x) + 0.5f) * sx, float(_drawableHeight) - (float(y) + 0.5f) * sy};
+    };
+    auto fingerPixels = [&](float x, float y) { return Vec2{x * _drawableWidth, (1 - y) * _drawableHeight}; };
+
+    switch (e.type) {
+        case SDL_QUIT: loop.RequestQuit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop.RequestQuit();
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            Key k;
+            if (MapKey(e.key.keysym.scancode, k)) Input::InjectKey(k, down);
+            if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!_fullscreen);
+            if (down && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && _fullscreen) SetFullscreen(false);
+            break;
+        }
+        case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Input::InjectPointer(0, mousePixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::InjectPointerMove(0, mousePixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN: {
+            int id = PointerIdFor(e.tfinger.fingerId, true);
+            if (id >= 0) Input::InjectPointer(id, fingerPixels(e.tfinger.x, e.tfinger.y), true);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int id = PointerIdFor(e.tfinger.fingerId, false);
+            if (id >= 0) Input::InjectPointerMove(id, fingerPixels(e.tfinger.x, e.tfinger.y));
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = PointerIdFor(e.tfinger.fingerId, false);
+            if (id >= 0) {
+                Input::InjectPointer(id, fingerPixels(e.tfinger.x, e.tfinger.y), false);
+                _fingerUsed[id] = false;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::PumpEvents(MainLoop& loop) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, loop);
+}
+
+void Window::Present(int targetFrameRate) {
+    if (_options.framePacing) {
+        double wait = _pacer.WaitBeforePresent(SteadySeconds(), targetFrameRate);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+// Procedural primitive meshes. Sizes: cube 1 unit; sphere 1 unit across; cylinder and capsule
+// 2 high and 1 across; plane 10 x 10 on XZ facing +Y; cone 1 high with a base 1 across, apex up;
+// quad 1 x 1 on XY facing -Z (toward a camera that looks along +Z). All centred on the origin
+// except the cone, whose base sits at y = -0.5.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Plane, Cone, Quad, Count };
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;  ///< unit length
+};
+
+/// Triangles wound clockwise seen from the outside (left-handed front faces).
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Vec3 boundsMin, boundsMax;
+};
+
+/// The mesh of a primitive, built once and cached; throws ArgumentOutOfRangeError for Count.
+const MeshData& PrimitiveMesh(PrimitiveType type);
+
+}  // namespace Engine
