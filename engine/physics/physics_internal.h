@@ -1,0 +1,81 @@
+#pragma once
+// Private to the physics module: the simulation state shared by its .cpp files. Bullet's types are
+// only forward-declared here; their headers stay in the .cpp files.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btMotionState;
+class btRigidBody;
+
+namespace Engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+namespace PhysicsDetail {
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+/// One simulated object: a static collider object or a rigid body with its colliders.
+struct Body {
+    Body();
+    ~Body();
+    std::uint32_t serial = 0;
+    ObjectId owner;
+    Handle<RigidBody> rigidBody;                       // null for static bodies
+    std::vector<Handle<Collider>> colliders;           // compound child order
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btMotionState> motion;
+    std::unique_ptr<btCollisionObject> object;         // a btRigidBody unless static
+    btCollisionShape* sweepShape = nullptr;            // convex shape swept by fast bodies, or null
+    Vec3 sweepLocalPosition;                           // its pose relative to the body
+    Quat sweepLocalRotation;
+    Motion motionKind = Motion::Static;
+    bool trigger = false;
+    int group = 0;
+    int mask = 0;
+    Vec3 lastPosition;                                 // pose last read from or written to the object
+    Quat lastRotation;
+    Vec3 stepStartPosition;                            // pose before the current step (sweeps)
+    Quat stepStartRotation;
+    float sweepThreshold = 0;                          // metres of travel in one step that call for a sweep
+    btRigidBody* AsRigid() const;
+};
+
+/// A contact between two bodies, at least one of them a trigger.
+struct Pair {
+    std::uint32_t a = 0, b = 0;  // serials, a < b
+    int colliderA = 0, colliderB = 0;
+    float when = 1;              // fraction of the step at which it began (sweeps), 1 at the end
+};
+
+inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+}
+
+/// Finds this step's trigger contacts (manifolds plus sweeps of fast bodies).
+struct ContactFinder {
+    /// Fills `now` with the contacts found after the step; `bySerial` resolves bodies.
+    static void Collect(btDiscreteDynamicsWorld& world, btCollisionDispatcher& dispatcher,
+                        const std::unordered_map<std::uint32_t, Body*>& bySerial,
+                        std::unordered_map<std::uint64_t, Pair>& now);
+};
+
+}  // namespace PhysicsDetail
+}  // namespace Engine
