@@ -1,0 +1,55 @@
+#pragma once
+// Edit-time checks of content objects, registered per class. `quorrin content check` runs them on
+// every configuration asset and every component of every template and scene; a check reports
+// messages and may correct fields (`--fix` writes the corrected values back to the file).
+//
+//   static const bool registered = Engine::ContentValidators::Register<LevelsConfig>(
+//       [](LevelsConfig& c, Engine::ValidationContext& v) { ... v.Warning("Interval clamped"); });
+
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace Engine {
+
+enum class ValidationSeverity { Warning, Error };
+
+struct ValidationMessage {
+    ValidationSeverity severity = ValidationSeverity::Error;
+    std::string text;
+};
+
+/// What one check run sees and reports.
+class ValidationContext {
+public:
+    explicit ValidationContext(std::string assetPath) : _assetPath(std::move(assetPath)) {}
+    /// The content path of the file being checked.
+    const std::string& AssetPath() const { return _assetPath; }
+    void Warning(std::string text) { _messages.push_back({ValidationSeverity::Warning, std::move(text)}); }
+    void Error(std::string text) { _messages.push_back({ValidationSeverity::Error, std::move(text)}); }
+    const std::vector<ValidationMessage>& Messages() const { return _messages; }
+
+private:
+    std::string _assetPath;
+    std::vector<ValidationMessage> _messages;
+};
+
+class ContentValidators {
+public:
+    using Check = std::function<void(Object&, ValidationContext&)>;
+    /// Adds a check for objects of exactly the class `type` (and its reflected subclasses).
+    static bool Register(std::type_index type, Check check);
+    template <class T>
+    static bool Register(std::function<void(T&, ValidationContext&)> check) {
+        return Register(typeid(T), [check = std::move(check)](Object& o, ValidationContext& v) { check(static_cast<T&>(o), v); });
+    }
+    /// Runs every check that applies to the object's class, base classes' checks first.
+    static void Run(Object& object, ValidationContext& context);
+    /// True when some check applies to the object.
+    static bool Applies(const Object& object);
+};
+
+}  // namespace Engine

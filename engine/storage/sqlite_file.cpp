@@ -1,0 +1,213 @@
+#include "engine/storage/internal/sqlite_file.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine::StorageDetail {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Prepared statement that finalizes itself.
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    int rc = SQLITE_OK;
+    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// True only for the single row "ok"; `rc` receives a failing result code.
+bool QuickCheck(sqlite3* db, int& rc) {
+    Statement s(db, "PRAGMA quick_check");
+    if ((rc = s.rc) != SQLITE_OK) return false;
+    int rows = 0;
+    bool ok = false;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s.st, 0);
+        ok = rows++ == 0 && text && std::string(reinterpret_cast<const char*>(text)) == "ok";
+    }
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return ok && rows == 1;
+}
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool SoundDatabase(const std::string& file) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        int rc = SQLITE_OK;
+        ok = QuickCheck(db, rc);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace
+
+SqliteFile::SqliteFile(std::string path, std::string& note) : _path(std::move(path)) {
+    std::error_code ec;
+    const fs::path folder = fs::path(_path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    note.clear();
+    if (OpenChecked() == OpenResult::Corrupt) note = Recover();
+}
+
+SqliteFile::~SqliteFile() { Close(); }
+
+void SqliteFile::Close() {
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+SqliteFile::OpenResult SqliteFile::OpenChecked() {
+    Close();
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        Close();
+        throw Error("[KeyValueStore]: cannot open \"" + _path + "\": " + why);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 2000);
+    if (!QuickCheck(_db, rc)) {
+        if (rc == SQLITE_OK || IsCorruption(rc)) return OpenResult::Corrupt;
+        throw Error("[KeyValueStore]: cannot read \"" + _path + "\": " + sqlite3_errmsg(_db));
+    }
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value ANY, updated INTEGER NOT NULL) WITHOUT ROWID"}) {
+        rc = Exec(_db, sql);
+        if (IsCorruption(rc)) return OpenResult::Corrupt;
+        if (rc != SQLITE_OK) throw Error("[KeyValueStore]: cannot prepare \"" + _path + "\": " + sqlite3_errmsg(_db));
+    }
+    Exec(_db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    return OpenResult::Sound;
+}
+
+std::string SqliteFile::Recover() {
+    Close();
+    const std::string stamp = Stamp();
+    std::string moved;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = _path + suffix;
+        if (!fs::exists(from, ec)) continue;
+        std::string to = from + ".corrupt-" + stamp;
+        for (int n = 2; fs::exists(to, ec); ++n) to = from + ".corrupt-" + stamp + "-" + std::to_string(n);
+        fs::rename(from, to, ec);
+        if (ec) fs::remove(from, ec);  // never keep writing into it
+        moved += (moved.empty() ? "" : ", ") + fs::path(to).filename().string();
+    }
+    std::string note = "the store \"" + _path + "\" was corrupt; moved aside as " + moved;
+    const std::string backup = _path + ".bak";
+    if (fs::exists(backup, ec) && SoundDatabase(backup) && fs::copy_file(backup, _path, fs::copy_options::overwrite_existing, ec)) {
+        note += "; restored the last good backup";
+    } else {
+        note += "; no usable backup, starting empty";
+    }
+    Log::Error("[KeyValueStore]: " + note);
+    if (OpenChecked() == OpenResult::Corrupt) {
+        // The backup itself was unusable after all: start empty.
+        Close();
+        fs::remove(_path, ec);
+        OpenChecked();
+    }
+    return note;
+}
+
+void SqliteFile::LoadInto(KeyValueStore& store) {
+    Statement s(_db, "SELECT key, kind, value FROM kv");
+    if (s.rc != SQLITE_OK) return;
+    while (sqlite3_step(s.st) == SQLITE_ROW) {
+        KeyValueStore::Value v;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0));
+        const int kind = sqlite3_column_int(s.st, 1);
+        if (!key || kind < 1 || kind > 3) continue;
+        v.kind = static_cast<KeyValueStore::Kind>(kind);
+        if (v.kind == KeyValueStore::Kind::Int) v.i = sqlite3_column_int64(s.st, 2);
+        else if (v.kind == KeyValueStore::Kind::Float) v.f = sqlite3_column_double(s.st, 2);
+        else if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2))) v.s.assign(t, sqlite3_column_bytes(s.st, 2));
+        store._values[key] = std::move(v);
+    }
+}
+
+std::string SqliteFile::Write(const KeyValueStore& store, const std::function<bool(std::size_t)>& hook, bool& corrupt) {
+    corrupt = false;
+    auto fail = [&](int rc, std::string what) {
+        corrupt = IsCorruption(rc);
+        if (rc != SQLITE_OK) what += ": " + std::string(sqlite3_errmsg(_db));
+        Exec(_db, "ROLLBACK");
+        return what;
+    };
+    int rc = Exec(_db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return fail(rc, "cannot begin the save");
+    if (store._clearAll && (rc = Exec(_db, "DELETE FROM kv")) != SQLITE_OK) return fail(rc, "cannot delete all keys");
+    {
+        Statement del(_db, "DELETE FROM kv WHERE key=?1");
+        if (del.rc != SQLITE_OK) return fail(del.rc, "cannot prepare the save");
+        for (const std::string& key : store._deleted) {
+            sqlite3_bind_text(del.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if ((rc = sqlite3_step(del.st)) != SQLITE_DONE) return fail(rc, "cannot delete \"" + key + "\"");
+            sqlite3_reset(del.st);
+        }
+    }
+    Statement up(_db,
+                 "INSERT INTO kv VALUES(?1,?2,?3,unixepoch()) ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, "
+                 "value=excluded.value, updated=excluded.updated");
+    if (up.rc != SQLITE_OK) return fail(up.rc, "cannot prepare the save");
+    std::size_t row = 0;
+    for (const std::string& key : store._dirty) {
+        auto it = store._values.find(key);
+        if (it == store._values.end()) continue;
+        if (hook && !hook(row++)) return fail(SQLITE_OK, "the save was interrupted");
+        const auto& v = it->second;
+        sqlite3_bind_text(up.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(up.st, 2, static_cast<int>(v.kind));
+        if (v.kind == KeyValueStore::Kind::Int) sqlite3_bind_int64(up.st, 3, v.i);
+        else if (v.kind == KeyValueStore::Kind::Float) sqlite3_bind_double(up.st, 3, v.f);
+        else sqlite3_bind_text(up.st, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+        if ((rc = sqlite3_step(up.st)) != SQLITE_DONE) return fail(rc, "cannot write \"" + key + "\"");
+        sqlite3_reset(up.st);
+    }
+    if ((rc = Exec(_db, "COMMIT")) != SQLITE_OK) return fail(rc, "cannot commit the save");
+    return {};
+}
+
+void SqliteFile::Backup() {
+    const std::string tmp = _path + ".bak.tmp";
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    Statement s(_db, "VACUUM INTO ?1");
+    if (s.rc == SQLITE_OK) sqlite3_bind_text(s.st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
+    if (s.rc != SQLITE_OK || sqlite3_step(s.st) != SQLITE_DONE) {
+        Log::Warning("[KeyValueStore]: cannot write the backup of \"" + _path + "\": " + sqlite3_errmsg(_db));
+        fs::remove(tmp, ec);
+        return;
+    }
+    fs::rename(tmp, _path + ".bak", ec);
+    if (ec) Log::Warning("[KeyValueStore]: cannot replace the backup of \"" + _path + "\": " + ec.message());
+}
+
+}  // namespace Engine::StorageDetail
