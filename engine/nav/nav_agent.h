@@ -1,0 +1,79 @@
+#pragma once
+// An agent walking on the current navigation mesh. The NavMesh service moves it every frame in the
+// Update phase (after the EachFrame hooks) and writes its position, and its heading when
+// `updateRotation` is on, to the scene object. Moving the object by code teleports the agent.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+
+namespace Engine {
+
+class NavAgent : public Behaviour {
+    ENGINE_REFLECTED(NavAgent)
+public:
+    /// Paths toward the point of the mesh nearest `target`. False when there is no mesh, the agent
+    /// is not on it, or no walkable point lies near the target.
+    bool SetDestination(const Vec3& target);
+    /// The point asked for last, snapped onto the mesh.
+    const Vec3& Destination() const { return _destination; }
+    bool HasDestination() const { return _hasDestination; }
+    /// Stops following the path (the agent brakes at its acceleration); SetStopped(false) resumes.
+    void Stop() { SetStopped(true); }
+    void SetStopped(bool stopped);
+    bool IsStopped() const { return _stopped; }
+    /// World metres per second.
+    Vec3 Velocity() const;
+    /// Metres left along the path; 0 without a destination or once arrived.
+    float RemainingDistance() const;
+    /// True while the agent stands on the mesh (it is snapped on when placed just off it).
+    bool IsOnNavMesh() const { return _crowdIndex >= 0; }
+    /// Moves the agent (and its object) to the mesh point nearest `position`; false when none.
+    bool Warp(const Vec3& position);
+
+    /// Metres per second.
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed);
+    /// Metres per second squared.
+    float Acceleration() const { return _acceleration; }
+    void SetAcceleration(float acceleration);
+    /// Degrees per second the heading turns toward the direction of travel.
+    float AngularSpeed() const { return _angularSpeed; }
+    void SetAngularSpeed(float degreesPerSecond);
+    /// Metres.
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    float Height() const { return _height; }
+    void SetHeight(float height);
+    /// The agent stops once this close (metres, along the path) to its destination.
+    float StoppingDistance() const { return _stoppingDistance; }
+    void SetStoppingDistance(float distance);
+    bool UpdateRotation() const { return _updateRotation; }
+    void SetUpdateRotation(bool update) { _updateRotation = update; }
+
+protected:
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+
+private:
+    friend class NavMesh;
+    void ParamsChanged();
+
+    float _speed = 3.5f;
+    float _acceleration = 8;
+    float _angularSpeed = 120;
+    float _radius = 0.5f;
+    float _height = 2;
+    float _stoppingDistance = 0;
+    bool _updateRotation = true;
+
+    // Run-time state, owned by the NavMesh service.
+    int _crowdIndex = -1;
+    bool _stopped = false;
+    bool _hasDestination = false;
+    bool _moving = false;   // a move request is active in the crowd
+    Vec3 _destination;
+    Vec3 _lastPosition;     // position last written to the object
+};
+
+}  // namespace Engine

@@ -1,0 +1,309 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_object.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_internal.h"
+#include "engine/nav/nav_mesh_source.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kInitialCapacity = 128;
+constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
+
+void Copy(const Vec3& v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
+Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
+struct NavMesh::Impl {
+    explicit Impl(Runtime& rt) : runtime(rt) {}
+    ~Impl() { Release(); }
+
+    void Release() {
+        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false;
+        dtFreeCrowd(crowd);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        mesh = nullptr;
+        polygons = 0;
+    }
+
+    dtCrowdAgentParams Params(const NavAgent& a) const {
+        dtCrowdAgentParams p{};
+        p.radius = a.Radius();
+        p.height = a.Height();
+        p.maxAcceleration = a.Acceleration();
+        p.maxSpeed = a.Speed();
+        p.collisionQueryRange = a.Radius() * 12;
+        p.pathOptimizationRange = a.Radius() * 30;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 3;
+        return p;
+    }
+
+    // The mesh point nearest `p`, searched within a box of half-size `ext`.
+    bool Nearest(const Vec3& p, const Vec3& ext, Vec3& out, dtPolyRef* refOut = nullptr) const {
+        if (!crowd) return false;
+        float c[3], e[3], n[3];
+        Copy(p, c);
+        Copy(ext, e);
+        dtPolyRef ref = 0;
+        crowd->getNavMeshQuery()->findNearestPoly(c, e, crowd->getFilter(0), &ref, n);
+        if (!ref) return false;  // a zero ref also means "nothing near", even on success
+        out = ToVec(n);
+        if (refOut) *refOut = ref;
+        return true;
+    }
+
+    static Vec3 SnapExtents(const NavAgent& a) { return {std::max(2.0f, a.Radius() * 4), std::max(4.0f, a.Height() * 2), std::max(2.0f, a.Radius() * 4)}; }
+
+    // Puts an agent into the crowd at the mesh point nearest its object.
+    void Join(NavAgent& a) {
+        if (!crowd || a._crowdIndex >= 0) return;
+        if (a.Radius() > maxRadius) {
+            maxRadius = a.Radius() * 1.5f;
+            RebuildCrowd(capacity);
+            if (a._crowdIndex >= 0) return;
+        }
+        Vec3 at;
+        if (!Nearest(a.GetTransform().Position(), SnapExtents(a), at)) {
+            Log::Warning("NavAgent " + a.GetSceneObject().Path() + " is not near the navigation mesh.", &a);
+            return;
+        }
+        float p[3];
+        Copy(at, p);
+        const dtCrowdAgentParams params = Params(a);
+        int index = crowd->addAgent(p, &params);
+        if (index < 0) {
+            RebuildCrowd(capacity * 2);
+            if (a._crowdIndex >= 0) return;  // the rebuild took it in
+            index = crowd->addAgent(p, &params);
+            if (index < 0) return;
+        }
+        a._crowdIndex = index;
+        a.GetTransform().SetPosition(at);
+        a._lastPosition = at;
+        if (a._hasDestination && !a._stopped) Request(a);
+    }
+
+    void Leave(NavAgent& a) {
+        if (crowd && a._crowdIndex >= 0) crowd->removeAgent(a._crowdIndex);
+        a._crowdIndex = -1;
+        a._moving = false;
+    }
+
+    bool Request(NavAgent& a) {
+        dtPolyRef ref = 0;
+        Vec3 at;
+        if (!crowd || a._crowdIndex < 0 || !Nearest(a._destination, SnapExtents(a), at, &ref)) return false;
+        float t[3];
+        Copy(at, t);
+        a._destination = at;
+        a._moving = crowd->requestMoveTarget(a._crowdIndex, ref, t);
+        return a._moving;
+    }
+
+    // A new crowd of `slots` agents; everyone on the mesh moves over with their destinations.
+    void RebuildCrowd(int slots) {
+        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false;
+        dtFreeCrowd(crowd);
+        crowd = dtAllocCrowd();
+        capacity = slots;
+        if (!crowd->init(capacity, maxRadius, mesh)) {
+            dtFreeCrowd(crowd);
+            crowd = nullptr;
+            throw InvalidOperationError("The navigation crowd could not be created for " + std::to_string(slots) + " agents.");
+        }
+        for (NavAgent* a : agents) {
+            Vec3 at;
+            if (!Nearest(a->GetTransform().Position(), SnapExtents(*a), at)) continue;
+            float p[3];
+            Copy(at, p);
+            const dtCrowdAgentParams params = Params(*a);
+            a->_crowdIndex = crowd->addAgent(p, &params);
+            if (a->_crowdIndex >= 0 && a->_hasDestination && !a->_stopped) Request(*a);
+        }
+    }
+
+    float Remaining(const NavAgent& a) const {
+        if (!a._hasDestination) return 0;
+        const Vec3 pos = a.GetTransform().Position();
+        if (!crowd || a._crowdIndex < 0 || !a._moving) return Vec3::Distance(pos, a._destination);
+        const dtCrowdAgent* ag = crowd->getAgent(a._crowdIndex);
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return Vec3::Distance(pos, a._destination);
+        float sum = 0;
+        Vec3 from = ToVec(ag->npos);
+        for (int i = 0; i < ag->ncorners; ++i) {
+            const Vec3 c = ToVec(&ag->cornerVerts[3 * i]);
+            sum += Vec3::Distance(from, c);
+            from = c;
+        }
+        // Past the corners the crowd looks ahead to, count the straight line.
+        if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) sum += Vec3::Distance(from, a._destination);
+        return sum;
+    }
+
+    void Update(float dt) {
+        if (!crowd || !(dt > 0)) return;
+        // Objects moved by code since the last frame teleport their agents.
+        for (NavAgent* a : agents) {
+            if (a->_crowdIndex < 0) continue;
+            const Vec3 p = a->GetTransform().Position();
+            if ((p - a->_lastPosition).SqrLength() > 1e-6f) {
+                Leave(*a);
+                Join(*a);
+            }
+        }
+        crowd->update(dt, nullptr);
+        for (NavAgent* a : agents) {
+            if (a->_crowdIndex < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->_crowdIndex);
+            const Vec3 pos = ToVec(ag->npos);
+            const Vec3 vel = ToVec(ag->vel);
+            Transform& t = a->GetTransform();
+            t.SetPosition(pos);
+            a->_lastPosition = t.Position();
+            const Vec3 flat{vel.x, 0, vel.z};
+            if (a->UpdateRotation() && flat.SqrLength() > 1e-4f)
+                t.SetRotation(Quat::RotateTowards(t.Rotation(), Quat::LookRotation(flat.Normalized()), a->AngularSpeed() * dt));
+            if (a->_moving && (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                               Remaining(*a) <= std::max(a->StoppingDistance(), kArrivalSlack))) {
+                crowd->resetMoveTarget(a->_crowdIndex);
+                a->_moving = false;
+            }
+        }
+    }
+
+    Runtime& runtime;
+    std::uint64_t handlerKey = 0;
+    dtNavMesh* mesh = nullptr;
+    dtCrowd* crowd = nullptr;
+    int polygons = 0;
+    int capacity = kInitialCapacity;
+    float maxRadius = 1.0f;
+    std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
+};
+
+NavMesh::NavMesh(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
+    _impl->handlerKey = runtime.Loop().AddHandler(FramePhase::Update, [this] { Update(_impl->runtime.GetClock().deltaTime); });
+}
+
+NavMesh::~NavMesh() {
+    if (auto* rt = Runtime::TryCurrent(); rt == &_impl->runtime) rt->Loop().RemoveHandler(_impl->handlerKey);
+}
+
+NavMesh& NavMesh::Current() { return Runtime::Current().Service<NavMesh>(); }
+
+NavMesh* NavMesh::TryCurrent() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->FindService<NavMesh>() : nullptr;
+}
+
+int NavMesh::Build(SceneObject& root, const NavBuildSettings& settings) { return Current().BuildFrom(root, settings); }
+
+int NavMesh::BuildFrom(SceneObject& root, const NavBuildSettings& settings) {
+    if (!Object::Resolve(root.Id())) throw ArgumentNullError("root");
+    if (!(settings.cellSize > 0 && settings.cellHeight > 0 && settings.agentHeight > 0 && settings.agentRadius >= 0))
+        throw ArgumentOutOfRangeError("settings", "cell sizes and agent height must be positive");
+    NavDetail::NavGeometry g;
+    for (NavMeshSource* s : root.GetComponentsInChildren<NavMeshSource>()) {
+        if (!s->Enabled()) continue;
+        s->AppendTriangles(g.verts, s->Area() == NavArea::Walkable ? g.walkable : g.obstacles);
+    }
+    int polys = 0;
+    std::string error;
+    dtNavMesh* mesh = NavDetail::BuildDetourMesh(g, settings, polys, error);
+    if (!mesh) throw InvalidOperationError("Cannot build the navigation mesh of " + root.Path() + ": " + error + ".");
+    _impl->Release();
+    _impl->mesh = mesh;
+    _impl->polygons = polys;
+    int needed = kInitialCapacity;
+    while (needed < static_cast<int>(_impl->agents.size())) needed *= 2;
+    _impl->RebuildCrowd(std::max(needed, _impl->capacity));
+    for (NavAgent* a : _impl->agents)
+        if (a->_crowdIndex >= 0) {
+            Vec3 at = ToVec(_impl->crowd->getAgent(a->_crowdIndex)->npos);
+            a->GetTransform().SetPosition(at);
+            a->_lastPosition = at;
+        }
+    return polys;
+}
+
+void NavMesh::Clear() { _impl->Release(); }
+bool NavMesh::HasMesh() const { return _impl->mesh != nullptr; }
+int NavMesh::PolygonCount() const { return _impl->polygons; }
+int NavMesh::Capacity() const { return _impl->crowd ? _impl->capacity : 0; }
+
+std::size_t NavMesh::AgentCount() const {
+    return static_cast<std::size_t>(std::count_if(_impl->agents.begin(), _impl->agents.end(), [](NavAgent* a) { return a->_crowdIndex >= 0; }));
+}
+
+bool NavMesh::SamplePosition(const Vec3& position, float maxDistance, Vec3& onMesh) const {
+    if (!(maxDistance > 0)) throw ArgumentOutOfRangeError("maxDistance", "must be positive");
+    Vec3 at;
+    if (!_impl->Nearest(position, {maxDistance, maxDistance, maxDistance}, at) || Vec3::Distance(at, position) > maxDistance) return false;
+    onMesh = at;
+    return true;
+}
+
+void NavMesh::Update(float dt) { _impl->Update(dt); }
+
+void NavMesh::Register(NavAgent& agent) {
+    if (std::find(_impl->agents.begin(), _impl->agents.end(), &agent) == _impl->agents.end()) _impl->agents.push_back(&agent);
+    _impl->Join(agent);
+}
+
+void NavMesh::Unregister(NavAgent& agent) {
+    _impl->Leave(agent);
+    std::erase(_impl->agents, &agent);
+}
+
+bool NavMesh::RequestMove(NavAgent& agent) { return _impl->Request(agent); }
+
+void NavMesh::ResetMove(NavAgent& agent) {
+    if (_impl->crowd && agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
+    agent._moving = false;
+}
+
+Vec3 NavMesh::AgentVelocity(const NavAgent& agent) const {
+    if (!_impl->crowd || agent._crowdIndex < 0) return {};
+    return ToVec(_impl->crowd->getAgent(agent._crowdIndex)->vel);
+}
+
+float NavMesh::AgentRemaining(const NavAgent& agent) const { return _impl->Remaining(agent); }
+
+bool NavMesh::WarpAgent(NavAgent& agent, const Vec3& position) {
+    Vec3 at;
+    if (!_impl->Nearest(position, Impl::SnapExtents(agent), at)) return false;
+    _impl->Leave(agent);
+    agent.GetTransform().SetPosition(at);
+    _impl->Join(agent);
+    return agent._crowdIndex >= 0;
+}
+
+void NavMesh::AgentParamsChanged(NavAgent& agent) {
+    if (!_impl->crowd || agent._crowdIndex < 0) return;
+    if (agent.Radius() > _impl->maxRadius) {
+        _impl->Leave(agent);
+        _impl->Join(agent);
+        return;
+    }
+    const dtCrowdAgentParams p = _impl->Params(agent);
+    _impl->crowd->updateAgentParameters(agent._crowdIndex, &p);
+}
+
+}  // namespace Engine
