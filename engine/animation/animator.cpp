@@ -63,6 +63,8 @@ void Animator::WhenDisabled() { StopAll(); }
 
 void Animator::EachFrame() { Advance(Time::DeltaTime()); }
 
+void Animator::AfterFrame() { ApplyPoses(); }
+
 bool Animator::ClipIsValid(std::size_t index) const {
     const AnimatorClip& c = _clips[index];
     return c.duration > 0 && std::isfinite(c.duration) && std::isfinite(c.amplitude) && std::isfinite(c.axis.x) &&
@@ -151,7 +153,6 @@ void Animator::Advance(float dt) {
             case AnimatorChannel::Move: pose.move += axis.Normalized() * amount; break;
         }
     }
-    ApplyPoses();
 }
 
 void Animator::ApplyPoses() {

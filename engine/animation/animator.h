@@ -1,12 +1,13 @@
 #pragma once
 // Animator: named triggers and booleans that drive the procedural clips declared in its template.
 //
-// Clips run on game time in the animator's EachFrame (so a time scale of 0 freezes them) and run the
-// same headless. They never fight gameplay code that writes the same transform: the animator applies
-// its offsets on top of a rest pose, and whenever it finds a channel (position, rotation, scale)
-// changed since its own last write, it takes that value as the new rest pose. So gameplay may set,
-// say, the model's yaw every frame while a tilt plays on top of it. Once no clip moves a transform,
-// the animator writes the rest pose back and leaves the transform alone.
+// Clips advance on game time in the animator's EachFrame (so a time scale of 0 freezes them) and run
+// the same headless. They never fight gameplay code that writes the same transform: the offsets are
+// applied in AfterFrame, once every EachFrame hook, task and tween of the frame has written its
+// values, on top of a rest pose; whenever a channel (position, rotation, scale) differs from the
+// animator's own last write, that value becomes the new rest pose. So gameplay may set, say, the
+// model's yaw every frame while a tilt plays on top of it. Once no clip moves a transform, the
+// animator writes the rest pose back and leaves the transform alone.
 
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,7 @@ protected:
     /// Stops the clips, drops pending triggers and puts the rest poses back; booleans keep their values.
     void WhenDisabled() override;
     void EachFrame() override;
+    void AfterFrame() override;
 
 private:
     struct ClipState {

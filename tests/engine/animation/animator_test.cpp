@@ -123,6 +123,32 @@ TEST_F(AnimatorTest, GameplayRotationBecomesTheRestPoseUnderARunningTilt) {
     EXPECT_NEAR(T().LocalEulerAngles().y, 90.0f, 1e-2f);
 }
 
+// Gameplay that writes the model's rotation and scale in its own per-frame hook, after the animator's
+// (it was created later) and through a tween-like overwrite every frame.
+class Aimer : public Behaviour {
+public:
+    Quat yaw = Quat::Euler(0, 45, 0);
+protected:
+    void EachFrame() override {
+        GetTransform().SetLocalRotation(yaw);
+        GetTransform().SetLocalScale({3, 3, 3});
+    }
+};
+
+TEST_F(AnimatorTest, OffsetsShowOnTopOfValuesGameplayWritesEveryFrame) {
+    animator->Clips().push_back(MakeClip("tilt", "Shoot", AnimatorChannel::Rotate, AnimatorCurve::Punch, 0.5f, 30, {1, 0, 0}));
+    animator->Clips().push_back(MakeClip("punch", "Shoot", AnimatorChannel::Scale, AnimatorCurve::Punch, 0.5f, 0.1f));
+    auto* aimer = object->AddComponent<Aimer>();
+    animator->SetTrigger("Shoot");
+    Frames(15);
+    EXPECT_LT(Quat::Angle(T().LocalRotation(), aimer->yaw * Quat::AngleAxis(30, {1, 0, 0})), 0.05f);
+    EXPECT_NEAR(T().LocalScale().x, 3.3f, 1e-3f);
+    aimer->yaw = Quat::Euler(0, 120, 0);
+    Frames(15);
+    EXPECT_LT(Quat::Angle(T().LocalRotation(), aimer->yaw), 1e-3f);
+    EXPECT_EQ(T().LocalScale(), (Vec3{3, 3, 3}));
+}
+
 TEST_F(AnimatorTest, HoldClipKeepsItsEndPoseUntilStoppedOrDisabled) {
     animator->Clips().push_back(MakeClip("fall", "Die", AnimatorChannel::Rotate, AnimatorCurve::Hold, 0.25f, 90, {0, 0, 1}));
     animator->SetTrigger("Die");
