@@ -1,0 +1,60 @@
+// One crowd update of many agents crossing one navigation mesh with obstacles; each agent picks a
+// new destination when it arrives.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/main_loop.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_source.h"
+
+namespace {
+
+using namespace Engine;
+
+void BM_AgentsPerUpdate(benchmark::State& state) {
+    Runtime runtime;
+    World& world = runtime.GetWorld();
+    SceneObject* level = world.CreateObject("Level");
+    SceneObject* floor = world.CreateObject("Floor", &level->GetTransform());
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<NavMeshSource>()->SetSize({100, 1, 100});
+    for (int i = 0; i < 16; ++i) {
+        SceneObject* o = world.CreateObject("Block", &level->GetTransform());
+        o->GetTransform().SetPosition({-30 + (i % 4) * 20.0f, 1, -30 + (i / 4) * 20.0f});
+        auto* s = o->AddComponent<NavMeshSource>();
+        s->SetSize({4, 2, 4});
+        s->SetArea(NavArea::Obstacle);
+    }
+    NavMesh& nav = NavMesh::Current();
+    NavMesh::Build(*level);
+    const int count = static_cast<int>(state.range(0));
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto randomPoint = [&] { return Vec3{-45 + 90 * next(), 0, -45 + 90 * next()}; };
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = world.CreateObject("Agent");
+        o->GetTransform().SetPosition({-45 + (i % 40) * 2.25f, 0, -45 + (i / 40 % 40) * 2.25f});
+        auto* a = o->AddComponent<NavAgent>();
+        a->SetRadius(0.4f);
+        a->SetDestination(randomPoint());
+        agents.push_back(a);
+    }
+    for (auto _ : state) {
+        nav.Update(1.0f / 60.0f);
+        state.PauseTiming();
+        for (NavAgent* a : agents)
+            if (a->RemainingDistance() < 0.5f) a->SetDestination(randomPoint());
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = static_cast<double>(nav.AgentCount());
+    state.counters["capacity"] = nav.Capacity();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AgentsPerUpdate)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
