@@ -205,6 +205,11 @@ TEST_F(AnimatorTest, InstantiateClonesClipsWithTheirTargetInsideTheClone) {
     a->Clips().push_back(clip);
     a->SetSpeed(1.5f);
 
+    const ClassInfo* info = ClassRegistry::FindByName("Engine.Animator");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->create);
+    EXPECT_EQ(EnumName(AnimatorCurve::Hold), "Hold");
+
     SceneObject* bot = World().Instantiate(tmpl.get());
     auto* clone = bot->GetComponent<Animator>();
     ASSERT_NE(clone, nullptr);

@@ -180,6 +180,18 @@ TEST_F(AudioSourceTest, MisuseIsReportedOrHarmless) {
     EXPECT_TRUE(Rec().Voices().empty());
 }
 
+TEST_F(AudioSourceTest, ContentCanCreateSourcesAndClips) {
+    for (const char* name : {"Engine.AudioSource", "Engine.AudioClip"}) {
+        const ClassInfo* info = ClassRegistry::FindByName(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_TRUE(info->create) << name;
+    }
+    std::vector<std::string> fields;
+    for (const FieldInfo* f : ClassRegistry::FindByName("Engine.AudioClip")->AllFields()) fields.push_back(f->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"recipe", "wavFile"}));
+    EXPECT_EQ(EnumName(Waveform::Triangle), "Triangle");
+}
+
 TEST_F(AudioSourceTest, ClonedSourceKeepsItsSettings) {
     auto tmpl = SceneObject::CreateDetached("Speaker");
     auto* s = tmpl->AddComponent<AudioSource>();
