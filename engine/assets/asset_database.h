@@ -17,6 +17,7 @@
 #include "engine/assets/content_error.h"
 #include "engine/assets/content_root.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 
 namespace Engine {
@@ -52,7 +53,8 @@ public:
     T& Load(const std::string& path) {
         Object& asset = Load(path);
         if (T* t = dynamic_cast<T*>(Pick(asset, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }))) return *t;
-        throw ContentError(ContentRoot::DisplayName(path), "", "is not a " + TypeName::Full<T>());
+        const ClassInfo* cls = ClassRegistry::Find(typeid(T));
+        throw ContentError(ContentRoot::DisplayName(path), "", "is not a " + (cls ? cls->fullName : TypeName::Full<T>()));
     }
     /// The root of a template.
     SceneObject& LoadTemplate(const std::string& path) { return Load<SceneObject>(path); }

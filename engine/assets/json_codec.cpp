@@ -30,6 +30,16 @@ const char* KindName(const TypeDesc& t) {
     return "a value";
 }
 
+// Registered names ("Tests.Kind") rather than C++ ones in messages.
+std::string NameOf(const TypeDesc& t) {
+    if (t.kind == ValueKind::Enum && t.enumDesc && t.enumDesc->registered) return t.enumDesc->fullName;
+    if (t.kind == ValueKind::Record) {
+        const RecordInfo& r = RecordInfoFor(t.cpp);
+        if (r.registered) return r.fullName;
+    }
+    return t.name;
+}
+
 std::string MemberList(const EnumDesc& e) {
     std::string out;
     for (const auto& m : e.members) out += (out.empty() ? "" : ", ") + m.first;
@@ -46,6 +56,22 @@ std::string FieldList(const std::vector<const FieldInfo*>& fields) {
 bool HexExact(float c) {
     float scaled = c * 255.0f;
     return c >= 0 && c <= 1 && std::round(scaled) == scaled && std::round(scaled) / 255.0f == c;
+}
+
+// The float as the double with the shortest text that reads back to the same float (0.1f -> 0.1).
+Json ShortestFloat(float f) {
+    char buf[32] = "0";
+    for (int p = 1; p <= 9; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
+Json Floats(std::initializer_list<float> values) {
+    Json out = Json::array();
+    for (float v : values) out.push_back(ShortestFloat(v));
+    return out;
 }
 
 }  // namespace
@@ -138,10 +164,10 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
             std::int64_t v = 0;
             if (j.is_string()) {
                 if (!e || !e->ValueOf(j.get<std::string>(), v))
-                    Fail(at, "\"" + j.get<std::string>() + "\" is not a member of " + t.name + " (members: " + (e ? MemberList(*e) : "") + ")");
+                    Fail(at, "\"" + j.get<std::string>() + "\" is not a member of " + NameOf(t) + " (members: " + (e ? MemberList(*e) : "") + ")");
             } else if (j.is_number_integer()) {
                 v = j.get<std::int64_t>();
-                if (e && !e->members.empty() && !e->NameOf(v)) Fail(at, std::to_string(v) + " is not a value of " + t.name + " (members: " + MemberList(*e) + ")");
+                if (e && !e->members.empty() && !e->NameOf(v)) Fail(at, std::to_string(v) + " is not a value of " + NameOf(t) + " (members: " + MemberList(*e) + ")");
             } else {
                 wrong();
             }
@@ -186,7 +212,7 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
                     } else if (k.kind == ValueKind::Enum) {
                         std::int64_t v = 0;
                         if (!k.enumDesc || !k.enumDesc->ValueOf(it.key(), v))
-                            Fail(kat, "\"" + it.key() + "\" is not a member of " + k.name + " (members: " + (k.enumDesc ? MemberList(*k.enumDesc) : "") + ")");
+                            Fail(kat, "\"" + it.key() + "\" is not a member of " + NameOf(k) + " (members: " + (k.enumDesc ? MemberList(*k.enumDesc) : "") + ")");
                         k.setInt(key, v);
                     } else if (k.kind == ValueKind::Int) {
                         std::size_t used = 0;
@@ -207,7 +233,7 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
             return;
         }
         case ValueKind::Record: {
-            if (!t.fields) Fail(at, t.name + " is not a registered record");
+            if (!t.fields) Fail(at, NameOf(t) + " is not a registered record");
             auto fields = FieldPointers(*t.fields);
             if (j.is_array()) {  // positional form, e.g. an integer pair as [x, y]
                 if (j.size() != fields.size()) Fail(at, "expected " + std::to_string(fields.size()) + " values (" + FieldList(fields) + "), got " + std::to_string(j.size()));
@@ -215,7 +241,7 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
                 return;
             }
             if (!j.is_object()) wrong();
-            ReadFields(j, fields, dst, at, t.name);
+            ReadFields(j, fields, dst, at, NameOf(t));
             return;
         }
         case ValueKind::Wrapper: {
@@ -256,15 +282,7 @@ Json WriteValue(const TypeDesc& t, const void* src, const RefName& name) {
         case ValueKind::Float: {
             double d = t.getFloat(src);
             // A float field's value printed as the shortest text that reads back to the same float.
-            if (t.cpp == typeid(float)) {
-                char buf[32] = "0";
-                for (int p = 1; p <= 9; ++p) {
-                    std::snprintf(buf, sizeof buf, "%.*g", p, d);
-                    if (std::strtof(buf, nullptr) == static_cast<float>(d)) break;
-                }
-                return std::strtod(buf, nullptr);
-            }
-            return d;
+            return t.cpp == typeid(float) ? ShortestFloat(static_cast<float>(d)) : Json(d);
         }
         case ValueKind::String: return *static_cast<const std::string*>(src);
         case ValueKind::Enum: {
@@ -272,15 +290,15 @@ Json WriteValue(const TypeDesc& t, const void* src, const RefName& name) {
             const std::string* n = t.enumDesc ? t.enumDesc->NameOf(v) : nullptr;
             return n ? Json(*n) : Json(v);
         }
-        case ValueKind::Vec2: { auto& v = *static_cast<const Vec2*>(src); return Json::array({v.x, v.y}); }
-        case ValueKind::Vec3: { auto& v = *static_cast<const Vec3*>(src); return Json::array({v.x, v.y, v.z}); }
-        case ValueKind::Vec4: { auto& v = *static_cast<const Vec4*>(src); return Json::array({v.x, v.y, v.z, v.w}); }
+        case ValueKind::Vec2: { auto& v = *static_cast<const Vec2*>(src); return Floats({v.x, v.y}); }
+        case ValueKind::Vec3: { auto& v = *static_cast<const Vec3*>(src); return Floats({v.x, v.y, v.z}); }
+        case ValueKind::Vec4: { auto& v = *static_cast<const Vec4*>(src); return Floats({v.x, v.y, v.z, v.w}); }
         case ValueKind::Color: {
             auto& c = *static_cast<const Color*>(src);
             if (HexExact(c.r) && HexExact(c.g) && HexExact(c.b) && HexExact(c.a)) return c.ToHex();
-            return Json::array({c.r, c.g, c.b, c.a});
+            return Floats({c.r, c.g, c.b, c.a});
         }
-        case ValueKind::Quat: { auto& q = *static_cast<const Quat*>(src); return Json::array({q.x, q.y, q.z, q.w}); }
+        case ValueKind::Quat: { auto& q = *static_cast<const Quat*>(src); return Floats({q.x, q.y, q.z, q.w}); }
         case ValueKind::List: {
             Json out = Json::array();
             std::size_t n = t.size(src);

@@ -75,22 +75,27 @@ SqliteFile::SqliteFile(std::string path, std::string& note) : _path(std::move(pa
     if (OpenChecked() == OpenResult::Corrupt) note = Recover();
 }
 
-SqliteFile::~SqliteFile() { Close(); }
+SqliteFile::~SqliteFile() { Close(true); }
 
-void SqliteFile::Close() {
-    if (_db) sqlite3_close(_db);
+void SqliteFile::Close(bool checkpoint) {
+    if (!_db) return;
+    // Only a sound file gets the usual checkpoint (and WAL removal) at close; a damaged one is left
+    // exactly as it is, so that it can be moved aside with its -wal and -shm files.
+    if (checkpoint) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close(_db);
     _db = nullptr;
 }
 
 SqliteFile::OpenResult SqliteFile::OpenChecked() {
-    Close();
+    Close(true);
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        Close();
+        Close(false);
         throw Error("[KeyValueStore]: cannot open \"" + _path + "\": " + why);
     }
     sqlite3_extended_result_codes(_db, 1);
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(_db, 2000);
     if (!QuickCheck(_db, rc)) {
         if (rc == SQLITE_OK || IsCorruption(rc)) return OpenResult::Corrupt;
@@ -107,7 +112,7 @@ SqliteFile::OpenResult SqliteFile::OpenChecked() {
 }
 
 std::string SqliteFile::Recover() {
-    Close();
+    Close(false);
     const std::string stamp = Stamp();
     std::string moved;
     std::error_code ec;
@@ -130,8 +135,8 @@ std::string SqliteFile::Recover() {
     Log::Error("[KeyValueStore]: " + note);
     if (OpenChecked() == OpenResult::Corrupt) {
         // The backup itself was unusable after all: start empty.
-        Close();
-        fs::remove(_path, ec);
+        Close(false);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(_path + suffix, ec);
         OpenChecked();
     }
     return note;

@@ -29,7 +29,7 @@ public:
 private:
     enum class OpenResult { Sound, Corrupt };
     OpenResult OpenChecked();
-    void Close();
+    void Close(bool checkpoint);
     std::string _path;
     sqlite3* _db = nullptr;
 };

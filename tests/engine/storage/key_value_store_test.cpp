@@ -1,0 +1,228 @@
+// The player store: kinds, zero values on a kind mismatch, delete-all, atomic saves, corruption.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/storage/data_directory.h"
+#include "engine/storage/key_value_store.h"
+#include "tests/support/engine_test.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeyValueStoreTest : public Testing::EngineTest {
+protected:
+    KeyValueStoreTest() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("quorrin-store-" + std::to_string(rd()));
+        fs::create_directories(dir);
+        path = (dir / "save" / "player.db").string();
+    }
+    ~KeyValueStoreTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> FilesWith(const std::string& part) const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            if (e.path().filename().string().find(part) != std::string::npos) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void Overwrite(std::uintmax_t offset, const std::string& bytes) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(offset));
+        f << bytes;
+    }
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(KeyValueStoreTest, KindsPersistAcrossReopenAndMismatchedReadsGiveZero) {
+    {
+        KeyValueStore s(path);
+        s.SetInt("Level", 12);
+        s.SetFloat("Volume", 0.35f);
+        s.SetString("Name", "tower");
+        s.SetString("Empty", "");
+        EXPECT_TRUE(s.HasUnsavedChanges());
+        ASSERT_TRUE(s.Save());
+        EXPECT_FALSE(s.HasUnsavedChanges());
+    }
+    KeyValueStore s(path);
+    EXPECT_EQ(s.RecoveryNote(), "");
+    EXPECT_EQ(s.GetInt("Level", 1), 12);
+    EXPECT_EQ(s.GetFloat("Volume", 1), 0.35f);
+    EXPECT_EQ(s.GetString("Name", "x"), "tower");
+    EXPECT_TRUE(s.HasKey("Empty"));
+    EXPECT_EQ(s.GetString("Empty", "default"), "");
+    // Absent keys give the caller's default; another kind gives that kind's zero value.
+    const struct {
+        const char* key;
+        int i;
+        float f;
+        const char* str;
+    } cases[] = {{"Absent", 80, 2.5f, "dflt"}, {"Level", 12, 0.0f, ""}, {"Volume", 0, 0.35f, ""}, {"Name", 0, 0.0f, "tower"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s.GetInt(c.key, 80), c.i);
+        EXPECT_EQ(s.GetFloat(c.key, 2.5f), c.f);
+        EXPECT_EQ(s.GetString(c.key, "dflt"), c.str);
+    }
+    s.SetString("Level", "now a string");  // a key changes kind on write
+    EXPECT_EQ(s.KindOf("Level"), KeyValueStore::Kind::String);
+    EXPECT_EQ(s.GetInt("Level", 5), 0);
+}
+
+TEST_F(KeyValueStoreTest, WritesStayInMemoryUntilSave) {
+    KeyValueStore s(path);
+    s.SetInt("Gems", 3);
+    {
+        KeyValueStore other(path);
+        EXPECT_FALSE(other.HasKey("Gems"));
+    }
+    s.Save();
+    s.SetInt("Gems", 4);
+    s.DeleteKey("Nothing");
+    KeyValueStore other(path);
+    EXPECT_EQ(other.GetInt("Gems"), 3);
+}
+
+TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllReachTheFileAtSave) {
+    {
+        KeyValueStore s(path);
+        s.SetInt("A", 1);
+        s.SetInt("B", 2);
+        s.SetInt("C", 3);
+        s.Save();
+        s.DeleteKey("A");
+        s.Save();
+    }
+    {
+        KeyValueStore s(path);
+        EXPECT_FALSE(s.HasKey("A"));
+        EXPECT_EQ(s.Count(), 2u);
+        s.DeleteAll();
+        EXPECT_FALSE(s.HasKey("B"));
+        s.SetInt("D", 4);  // written after the delete-all, so it survives it
+        s.Save();
+    }
+    KeyValueStore s(path);
+    EXPECT_EQ(s.Count(), 1u);
+    EXPECT_EQ(s.GetInt("D"), 4);
+}
+
+TEST_F(KeyValueStoreTest, ASaveThatFailsHalfWayKeepsThePreviousSave) {
+    KeyValueStore s(path);
+    s.SetInt("Level", 1);
+    s.SetInt("Money", 80);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("Level", 2);
+    s.SetInt("Money", 500);
+    s.SetString("New", "x");
+    s.SetWriteHook([](std::size_t row) { return row < 2; });  // dies after writing two rows
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(Logged().Count(LogLevel::Error), 1);
+    {
+        KeyValueStore disk(path);
+        EXPECT_EQ(disk.GetInt("Level"), 1);
+        EXPECT_EQ(disk.GetInt("Money"), 80);
+        EXPECT_FALSE(disk.HasKey("New"));
+    }
+    // The changes were kept in memory, and the next good save writes them.
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    s.SetWriteHook(nullptr);
+    EXPECT_TRUE(s.Save());
+    KeyValueStore disk(path);
+    EXPECT_EQ(disk.GetInt("Money"), 500);
+    EXPECT_EQ(disk.GetString("New"), "x");
+}
+
+TEST_F(KeyValueStoreTest, GarbageFileIsMovedAsideAndTheBackupRestored) {
+    {
+        KeyValueStore s(path);
+        s.SetInt("Level", 7);
+        s.Save();
+    }
+    ASSERT_TRUE(fs::exists(path + ".bak"));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+    std::ofstream(path + "-wal", std::ios::binary) << "junk";
+    KeyValueStore s(path);
+    EXPECT_EQ(s.GetInt("Level"), 7);
+    EXPECT_NE(s.RecoveryNote().find("restored the last good backup"), std::string::npos) << s.RecoveryNote();
+    const auto aside = FilesWith(".corrupt-");
+    // The file goes aside together with its -wal and -shm files, under one time stamp.
+    ASSERT_EQ(aside.size(), 3u) << ::testing::PrintToString(FilesWith("player"));
+    const std::string stamp = aside[0].substr(aside[0].find(".corrupt-"));
+    EXPECT_EQ(aside, (std::vector<std::string>{"player.db-shm" + stamp, "player.db-wal" + stamp, "player.db" + stamp}));
+    EXPECT_EQ(Logged().Count(LogLevel::Error), 1) << ::testing::PrintToString(Logged().AllTexts());
+    EXPECT_EQ(Logged().Texts(LogLevel::Error)[0].rfind("[KeyValueStore]: the store \"" + path + "\" was corrupt; moved aside as ", 0), 0u);
+    // The restored store is a sound database again.
+    s.SetInt("Level", 8);
+    EXPECT_TRUE(s.Save());
+}
+
+TEST_F(KeyValueStoreTest, DamagedPagesWithoutABackupStartEmpty) {
+    {
+        KeyValueStore s(path);
+        for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26)));
+        s.Save();
+    }
+    fs::remove(path + ".bak");
+    const auto size = fs::file_size(path);
+    ASSERT_GT(size, 3 * 4096u);
+    Overwrite(2 * 4096, std::string(4096, '\x5a'));  // a page in the middle of the table
+    KeyValueStore s(path);
+    EXPECT_EQ(s.Count(), 0u);
+    EXPECT_NE(s.RecoveryNote().find("no usable backup, starting empty"), std::string::npos) << s.RecoveryNote();
+    EXPECT_EQ(FilesWith(".corrupt-").size(), 3u);
+}
+
+TEST_F(KeyValueStoreTest, TruncatedFileFallsBackToTheBackup) {
+    {
+        KeyValueStore s(path);
+        for (int i = 0; i < 400; ++i) s.SetInt("key" + std::to_string(i), i);
+        s.Save();
+    }
+    fs::resize_file(path, fs::file_size(path) / 2);
+    KeyValueStore s(path);
+    EXPECT_EQ(s.Count(), 400u);
+    EXPECT_EQ(s.GetInt("key399"), 399);
+}
+
+TEST_F(KeyValueStoreTest, RuntimeStoreIsSavedAtQuit) {
+    KeyValueStore& opened = KeyValueStore::OpenForRuntime(runtime, path);
+    EXPECT_EQ(&KeyValueStore::Current(), &opened);
+    KeyValueStore::Current().SetInt("Streak", 3);
+    Loop().RunQuitHandlers();
+    KeyValueStore disk(path);
+    EXPECT_EQ(disk.GetInt("Streak"), 3);
+}
+
+TEST(KeyValueStoreMemory, WithoutAFileTheRuntimeStoreLivesInMemory) {
+    Runtime runtime;
+    KeyValueStore& s = KeyValueStore::Current();
+    s.SetFloat("Speed", 1.5f);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(s.Path(), "");
+    EXPECT_EQ(KeyValueStore::Current().GetFloat("Speed"), 1.5f);
+}
+
+TEST(DataDirectoryTest, FollowsXdgThenHomeUnlessOverridden) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string saved = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(DataDirectory::Get(), "/data/xdg/quorrin");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DataDirectory::Get(), std::string(std::getenv("HOME")) + "/.local/share/quorrin");
+    DataDirectory::Set("/tmp/elsewhere");
+    EXPECT_EQ(DataDirectory::StoreFile(), "/tmp/elsewhere/player.db");
+    DataDirectory::Set("");
+    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
