@@ -58,7 +58,7 @@ void AudioService::UseBackend(std::unique_ptr<AudioBackend> backend) {
 VoiceId AudioService::Start(const AudioClip& clip, std::uint64_t source, float volume, bool loop, bool muted, bool oneShot) {
     Voice v;
     v.length = clip.Length();  // builds the samples; throws for a bad recipe before any state changes
-    v.clip = const_cast<AudioClip*>(&clip);
+    v.clip = &clip;
     v.clipId = clip.Id();
     v.source = source;
     v.volume = ClampVolume(volume);

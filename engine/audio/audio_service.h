@@ -67,7 +67,7 @@ public:
 
 private:
     struct Voice {
-        Handle<AudioClip> clip;
+        Handle<const AudioClip> clip;
         ObjectId clipId;
         std::uint64_t source = 0;
         double position = 0;
