@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sample_scene.h"
 
 namespace Quorrin::Cli {
 namespace {
@@ -25,6 +30,10 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_option("--seed", o.seed, "Seed of the global random generator")->each([&o](const std::string&) { o.seedGiven = true; });
     play->add_option("--log-file", o.logFile, "Also write the log to this file");
     play->add_flag("--quiet", o.quiet, "No log on standard error");
+    play->add_option("--window", o.window, "Window size WIDTHxHEIGHT (default 540x960)");
+    play->add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles, Escape leaves fullscreen)");
+    play->add_option("--safe-area", o.safeArea, "Preview a phone's safe area: x,y,width,height in pixels from the bottom-left");
+    play->add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (with --frames N; works with SDL_VIDEODRIVER=offscreen)");
     play->callback([&o] { std::exit(RunPlay(o)); });
 }
 
@@ -43,14 +52,74 @@ int RunPlay(const PlayOptions& o) {
     if (!Engine::Build::kIsDevelopment) Engine::Log::SetEnabled(false);
     if (o.seedGiven) Engine::Random::Seed(o.seed);
 
+    Engine::WindowOptions window;
+    try {
+        if (!o.window.empty()) Engine::ParseWindowSize(o.window, window.width, window.height);
+        if (!o.safeArea.empty()) window.safeArea = Engine::ParseSafeArea(o.safeArea);
+    } catch (const Engine::ParseError& e) {
+        std::fprintf(stderr, "quorrin: %s\n", e.what());
+        return 2;
+    }
+    window.fullscreen = o.fullscreen;
+    const bool screenshot = !o.screenshot.empty();
+    if (screenshot && o.headless) {
+        std::fprintf(stderr, "quorrin: --screenshot needs rendering; drop --headless (without a display, set SDL_VIDEODRIVER=offscreen).\n");
+        return 2;
+    }
+    // A screenshot run is a fixed number of frames as fast as they render.
+    long frames = o.frames;
+    if (screenshot) {
+        if (frames < 0) frames = 1;
+        window.framePacing = false;
+        window.vsync = false;
+    }
+
     Engine::Runtime runtime;
     Engine::MainLoop& loop = runtime.Loop();
-    long frame = 0;
-    while (!loop.QuitRequested() && !g_interrupted && (o.frames < 0 || frame < o.frames)) {
-        loop.RunFrame(1.0f / 60.0f);
-        ++frame;
+    auto& platform = runtime.Service<Engine::Platform>();
+    Engine::Renderer* renderer = nullptr;
+    if (!o.headless) {
+        try {
+            platform.OpenWindow(window);
+            renderer = &runtime.Service<Engine::Renderer>();
+        } catch (const Engine::WindowError& e) {
+            std::fprintf(stderr, "quorrin: %s\n", e.what());
+            return 3;
+        }
     }
-    loop.RunQuitHandlers();
+    // Until the game's own scenes exist, play shows the sample scene.
+    Engine::SampleAssets sample = Engine::BuildSampleScene(runtime.GetWorld());
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long frame = 0;
+    try {
+        while (!loop.QuitRequested() && !g_interrupted && (frames < 0 || frame < frames)) {
+            float delta = 1.0f / 60.0f;
+            if (renderer && !screenshot) {
+                // Real frame time, bounded so a stall (a dragged window) does not jump the game.
+                auto now = Clock::now();
+                delta = std::min(0.25f, std::chrono::duration<float>(now - last).count());
+                last = now;
+                if (frame == 0) delta = 1.0f / 60.0f;
+            }
+            if (renderer && screenshot && frame == frames - 1) renderer->CaptureNextFrame();
+            loop.RunFrame(delta);
+            ++frame;
+        }
+        loop.RunQuitHandlers();
+        if (screenshot) {
+            if (!renderer || renderer->LastCapture().Empty()) {
+                std::fprintf(stderr, "quorrin: no frame was rendered, so no screenshot was written (use --frames 1 or more).\n");
+                return 1;
+            }
+            renderer->LastCapture().WritePng(o.screenshot);
+            Engine::Log::Info("Screenshot written to " + o.screenshot);
+        }
+    } catch (const Engine::Error& e) {
+        std::fprintf(stderr, "quorrin: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// `quorrin play`: runs the game.
+// `quorrin play`: runs the game (for now the sample scene) in a window, offscreen for screenshots,
+// or headless.
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,15 @@ struct PlayOptions {
     bool seedGiven = false;
     std::string logFile;
     bool quiet = false;
+    std::string window;         ///< "WxH"; empty: 540x960
+    bool fullscreen = false;
+    std::string safeArea;       ///< "x,y,w,h" pixels from the bottom-left; empty: the whole window
+    std::string screenshot;     ///< PNG written after the last frame
 };
 
 void AddPlayCommand(CLI::App& app, PlayOptions& options);
+/// The process exit code: 0, 1 for a failure while running, 2 for bad options, 3 when no window
+/// could be opened.
 int RunPlay(const PlayOptions& options);
 
 }  // namespace Quorrin::Cli

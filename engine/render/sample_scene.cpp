@@ -28,8 +28,8 @@ SampleAssets BuildSampleScene(World& world) {
     camera->SetMainCamera(true);
     camera->SetFieldOfView(55);
     camera->SetClearColor({0.53f, 0.71f, 0.86f, 1});
-    cam->GetTransform().SetPosition({0, 7, -11});
-    cam->GetTransform().LookAt({0, 0.8f, 0.5f});
+    cam->GetTransform().SetPosition({0, 5.5f, -8.5f});
+    cam->GetTransform().LookAt({0, 0.6f, 1.8f});
 
     SceneObject* sun = world.CreateObject("Sun");
     sun->AddComponent<Light>()->SetIntensity(0.9f);
@@ -45,23 +45,23 @@ SampleAssets BuildSampleScene(World& world) {
         o->GetTransform().SetEulerAngles(euler);
         return o;
     };
-    prop("Floor", PrimitiveType::Plane, floor, {0, 0, 0});
-    prop("Cube", PrimitiveType::Cube, red, {-2.6f, 0.75f, 0.5f}, {1.5f, 1.5f, 1.5f}, {0, 30, 0});
-    prop("Sphere", PrimitiveType::Sphere, blue, {2.6f, 0.8f, 0.8f}, {1.6f, 1.6f, 1.6f});
-    prop("Cylinder", PrimitiveType::Cylinder, gold, {-1.0f, 0.6f, 3.0f}, {0.8f, 0.6f, 0.8f});
-    prop("Capsule", PrimitiveType::Capsule, white, {1.2f, 1.0f, 3.2f}, {0.8f, 0.5f, 0.8f}, {0, 0, 90});
-    prop("Cone", PrimitiveType::Cone, gold, {3.4f, 0.6f, 3.5f}, {1.0f, 1.2f, 1.0f});
-    prop("Glass Cube", PrimitiveType::Cube, glass, {0.2f, 0.5f, -1.8f}, {1, 1, 1}, {0, 45, 0});
+    prop("Floor", PrimitiveType::Plane, floor, {0, 0, 4}, {3, 1, 3});
+    prop("Cube", PrimitiveType::Cube, red, {-1.6f, 0.6f, 0.4f}, {1.2f, 1.2f, 1.2f}, {0, 30, 0});
+    prop("Sphere", PrimitiveType::Sphere, blue, {1.6f, 0.65f, 0.6f}, {1.3f, 1.3f, 1.3f});
+    prop("Cylinder", PrimitiveType::Cylinder, gold, {-1.3f, 0.6f, 3.4f}, {0.8f, 0.6f, 0.8f});
+    prop("Capsule", PrimitiveType::Capsule, white, {0.9f, 0.4f, 4.2f}, {0.8f, 0.8f, 0.8f}, {0, 30, 90});
+    prop("Cone", PrimitiveType::Cone, gold, {2.0f, 0.6f, 3.2f}, {1.0f, 1.2f, 1.0f});
+    prop("Glass Cube", PrimitiveType::Cube, glass, {0.1f, 0.5f, -1.6f}, {1, 1, 1}, {0, 45, 0});
 
     SceneObject* marker = world.CreateObject("Marker");
     auto* sprite = marker->AddComponent<SpriteRenderer>();
     sprite->SetColor({1, 0.95f, 0.3f, 0.9f});
     sprite->SetBillboard(true);
-    marker->GetTransform().SetPosition({-2.6f, 2.3f, 0.5f});
+    marker->GetTransform().SetPosition({-1.6f, 1.85f, 0.4f});
     marker->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
 
     SceneObject* fountain = world.CreateObject("Fountain");
-    fountain->GetTransform().SetPosition({0, 0.05f, 1.0f});
+    fountain->GetTransform().SetPosition({0, 0.05f, 1.6f});
     auto* ps = fountain->AddComponent<ParticleSystem>();
     ps->SetLooping(true);
     ps->SetDuration(2);

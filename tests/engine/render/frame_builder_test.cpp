@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/reflection.h"
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_data.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+
+class FrameBuilderTest : public Testing::EngineTest {
+protected:
+    FrameBuilderTest() {
+        Screen::SetSize(100, 200);
+        auto* cam = World().CreateObject("Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+    }
+    MeshRenderer* Mesh(Material* m, Vec3 pos = {}) {
+        auto* o = World().CreateObject("Mesh");
+        o->GetTransform().SetPosition(pos);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMaterial(m);
+        return r;
+    }
+    Render::FrameData Build() {
+        Render::FrameData f;
+        Render::BuildFrame(f, 100, 200, {0.1f, 0.2f, 0.3f, 1});
+        return f;
+    }
+    Camera* camera = nullptr;
+    Material red{Color::Red()};
+};
+
+TEST_F(FrameBuilderTest, OnlyEnabledRenderersOnActiveObjectsInTheCameraMaskDraw) {
+    MeshRenderer* shown = Mesh(&red);
+    MeshRenderer* disabled = Mesh(&red);
+    MeshRenderer* inactive = Mesh(&red);
+    MeshRenderer* masked = Mesh(&red);
+    disabled->SetEnabled(false);
+    inactive->GetSceneObject().SetActive(false);
+    masked->GetSceneObject().SetLayer(5);
+    camera->SetCullingMask(~(1 << 5));
+    auto f = Build();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    ASSERT_EQ(f.cameras[0].opaque.size(), 1u);
+    EXPECT_EQ(f.cameras[0].opaque[0].color, Color::Red());
+    (void)shown;
+
+    camera->SetEnabled(false);
+    EXPECT_TRUE(Build().cameras.empty());
+}
+
+TEST_F(FrameBuilderTest, DrawsReadTheSharedMaterialAndShowAMissingOneInMagenta) {
+    auto material = std::make_unique<Material>(Color{0, 1, 0, 1}, false);
+    Mesh(material.get());
+    Mesh(material.get());
+    material->SetColor({0, 0, 1, 1});
+    auto f = Build();
+    ASSERT_EQ(f.cameras[0].opaque.size(), 2u);
+    for (auto& d : f.cameras[0].opaque) {
+        EXPECT_EQ(d.color, (Color{0, 0, 1, 1}));
+        EXPECT_FALSE(d.lit);
+    }
+    material.reset();
+    for (auto& d : Build().cameras[0].opaque) EXPECT_EQ(d.color, (Color{1, 0, 1, 1}));
+}
+
+TEST_F(FrameBuilderTest, BlendedMaterialsDrawAfterOpaqueOnesFarthestFirst) {
+    Material glass{{1, 1, 1, 0.5f}};
+    Mesh(&glass, {0, 0, 1})->SetMesh(PrimitiveType::Sphere);
+    Mesh(&glass, {0, 0, 5})->SetMesh(PrimitiveType::Cube);
+    Mesh(&red);
+    auto f = Build();
+    ASSERT_EQ(f.cameras[0].transparent.size(), 2u);
+    EXPECT_EQ(f.cameras[0].opaque.size(), 1u);
+    EXPECT_EQ(f.cameras[0].transparent[0].mesh, PrimitiveType::Cube);
+    EXPECT_EQ(f.cameras[0].transparent[1].mesh, PrimitiveType::Sphere);
+}
+
+TEST_F(FrameBuilderTest, TheLightSwitchesOffWithItsObject) {
+    auto* sun = World().CreateObject("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->SetColor({1, 0.5f, 0.5f, 1});
+    light->SetIntensity(2);
+    sun->GetTransform().SetEulerAngles({90, 0, 0});  // pointing straight down
+    auto f = Build();
+    ASSERT_TRUE(f.lighting.hasLight);
+    EXPECT_NEAR(f.lighting.direction.y, -1, 1e-5f);
+    EXPECT_EQ(f.lighting.color, (Color{2, 1, 1, 1}));
+    EXPECT_EQ(f.lighting.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+    sun->SetActive(false);
+    EXPECT_FALSE(Build().lighting.hasLight);
+    EXPECT_EQ(Light::Active(), nullptr);
+    sun->SetActive(true);
+    EXPECT_EQ(Light::Active(), light);
+}
+
+TEST_F(FrameBuilderTest, BillboardSpritesLieInTheViewPlaneAndPlainOnesFollowTheirTransform) {
+    camera->GetTransform().SetPosition({3, 4, -6});
+    camera->GetTransform().LookAt({0, 0, 0});
+    auto* o = World().CreateObject("Sprite");
+    o->GetTransform().SetLocalScale({2, 4, 1});
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetBillboard(true);
+    auto f = Build();
+    ASSERT_EQ(f.cameras[0].sprites.size(), 1u);
+    const Render::UiQuad& q = f.cameras[0].sprites[0];
+    Vec3 fwd = camera->GetTransform().Forward();
+    Vec3 across = q.v[3].position - q.v[0].position, up = q.v[1].position - q.v[0].position;
+    EXPECT_NEAR(Vec3::Dot(across, fwd), 0, 1e-4f);
+    EXPECT_NEAR(Vec3::Dot(up, fwd), 0, 1e-4f);
+    EXPECT_NEAR(across.Length(), 2, 1e-4f);
+    EXPECT_NEAR(up.Length(), 4, 1e-4f);
+    EXPECT_GT(Vec3::Dot(up, camera->GetTransform().Up()), 0);
+
+    s->SetBillboard(false);
+    o->GetTransform().SetEulerAngles({0, 90, 0});
+    auto g = Build();
+    const Render::UiQuad& p = g.cameras[0].sprites[0];
+    Vec3 right = p.v[3].position - p.v[0].position;
+    EXPECT_NEAR(right.x, 0, 1e-4f);
+    EXPECT_NEAR(right.z, -2, 1e-4f);  // +X turned by a yaw of 90 degrees points along -Z
+}
+
+TEST_F(FrameBuilderTest, EveryParticleIsACameraFacingQuadOfItsSize) {
+    auto* o = World().CreateObject("Fx");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->SetPlayOnEnable(false);
+    ps->SetStartSize(0.5f);
+    ps->Emit(3);
+    auto f = Build();
+    ASSERT_EQ(f.cameras[0].particles.size(), 3u);
+    for (auto& q : f.cameras[0].particles) {
+        EXPECT_EQ(q.texture, Render::kParticleTexture);
+        EXPECT_NEAR(Vec3::Distance(q.v[0].position, q.v[3].position), 0.5f, 1e-5f);
+    }
+}
+
+TEST(RenderReflection, ComponentsAndAssetsAreReflectedWithTheirFields) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fields;
+    };
+    for (const Case& c : {Case{"Engine.Camera", {"clearColor", "orthographic", "fieldOfView", "orthographicSize", "nearClip", "farClip", "isMainCamera"}},
+                          Case{"Engine.MeshRenderer", {"mesh", "material"}},
+                          Case{"Engine.Material", {"color", "lit"}},
+                          Case{"Engine.Light", {"color", "intensity"}},
+                          Case{"Engine.SpriteRenderer", {"sprite", "color", "billboard"}},
+                          Case{"Engine.Sprite", {"texture", "rect", "pixelsPerUnit"}},
+                          Case{"Engine.ParticleSystem", {"duration", "looping", "startLifetime", "startSpeed", "startSize", "startColor",
+                                                         "endColor", "gravity", "rateOverTime", "burstCount"}}}) {
+        const ClassInfo* info = ClassRegistry::FindByName(c.name);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_TRUE(info->create) << c.name;
+        std::vector<std::string> names;
+        for (auto* f : info->AllFields()) names.push_back(f->name);
+        for (auto& f : c.fields) EXPECT_NE(std::find(names.begin(), names.end(), f), names.end()) << c.name << "." << f;
+    }
+    EXPECT_EQ(EnumName(PrimitiveType::Capsule), "Capsule");
+}
+
+TEST_F(FrameBuilderTest, InstantiateKeepsTheMaterialShared) {
+    MeshRenderer* original = Mesh(&red);
+    original->SetMesh(PrimitiveType::Cone);
+    auto* clone = World().Instantiate(&original->GetSceneObject());
+    auto* copy = clone->GetComponent<MeshRenderer>();
+    EXPECT_EQ(copy->GetMaterial(), &red);
+    EXPECT_EQ(copy->Mesh(), PrimitiveType::Cone);
+}
+
+}  // namespace

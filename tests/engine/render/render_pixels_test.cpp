@@ -1,0 +1,193 @@
+// Pixels of real frames: SDL's offscreen driver with Mesa's software renderer (tests get
+// SDL_VIDEODRIVER=offscreen from tests/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_batch.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using namespace Engine;
+using Render::Rgba8;
+
+constexpr int kSize = 128;
+
+class RenderPixelsTest : public Testing::EngineTest {
+protected:
+    RenderPixelsTest() {
+        WindowOptions o;
+        o.width = o.height = kSize;
+        o.vsync = o.framePacing = false;
+        runtime.Service<Platform>().OpenWindow(o);
+        renderer = &runtime.Service<Renderer>();
+        auto* cam = World().CreateObject("Camera");
+        cam->GetTransform().SetPosition({0, 0, -5});
+        camera = cam->AddComponent<Camera>();
+        camera->SetClearColor(kClear);
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(2);
+    }
+    const Render::Image& Frame() {
+        renderer->CaptureNextFrame();
+        Frames(1);
+        return renderer->LastCapture();
+    }
+    MeshRenderer* Cube(Material* m, Vec3 pos = {}) {
+        auto* o = World().CreateObject("Cube");
+        o->GetTransform().SetPosition(pos);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMaterial(m);
+        return r;
+    }
+    // Width in pixels of the run of `colour` through the middle row.
+    static int RunWidth(const Render::Image& img, Rgba8 colour) {
+        int n = 0;
+        for (int x = 0; x < img.Width(); ++x) n += img.At(x, img.Height() / 2) == colour ? 1 : 0;
+        return n;
+    }
+    static Rgba8 Byte(const Color& c) {
+        auto b = [](float v) { return std::uint8_t(std::lround(Clamp01(v) * 255)); };
+        return {b(c.r), b(c.g), b(c.b), 255};
+    }
+
+    const Color kClear{0.2f, 0.4f, 0.6f, 1};
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    Material red{Color::Red(), false};
+};
+
+void ExpectColour(Rgba8 got, Rgba8 want, int tolerance = 2) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+TEST_F(RenderPixelsTest, AnEmptySceneShowsTheClearColourEverywhere) {
+    const Render::Image& img = Frame();
+    ASSERT_EQ(img.Width(), kSize);
+    ASSERT_EQ(img.Height(), kSize);
+    EXPECT_EQ(Screen::Width(), kSize);
+    for (auto [x, y] : {std::pair{0, 0}, {kSize - 1, kSize - 1}, {kSize / 2, kSize / 2}, {3, kSize - 2}}) ExpectColour(img.At(x, y), Byte(kClear), 1);
+    EXPECT_TRUE(renderer->IsDrawing());
+}
+
+TEST_F(RenderPixelsTest, ARedCubeSitsInTheMiddle) {
+    Cube(&red);
+    const Render::Image& img = Frame();
+    EXPECT_EQ(img.At(kSize / 2, kSize / 2), (Rgba8{255, 0, 0, 255}));
+    ExpectColour(img.At(4, 4), Byte(kClear), 1);
+    ExpectColour(img.At(kSize - 4, kSize / 2), Byte(kClear), 1);
+    // A 1-unit cube under an orthographic half-height of 2 covers a quarter of the view.
+    EXPECT_NEAR(RunWidth(img, {255, 0, 0, 255}), kSize / 4, 1);
+}
+
+TEST_F(RenderPixelsTest, DoublingTheOrthographicSizeHalvesTheCubeOnScreen) {
+    Cube(&red);
+    int before = RunWidth(Frame(), {255, 0, 0, 255});
+    camera->SetOrthographicSize(4);
+    int after = RunWidth(Frame(), {255, 0, 0, 255});
+    EXPECT_NEAR(before, 32, 1);
+    EXPECT_NEAR(after, before / 2, 1);
+}
+
+TEST_F(RenderPixelsTest, OneMaterialColourChangeIsSeenByBothRenderers) {
+    Material shared{{0, 1, 0, 1}, false};
+    Cube(&shared, {-1, 0, 0});
+    Cube(&shared, {1, 0, 0});
+    Cube(&red, {0, 1.5f, 0});
+    const int left = kSize / 2 - kSize / 4, right = kSize / 2 + kSize / 4, mid = kSize / 2;
+    const Render::Image& a = Frame();
+    EXPECT_EQ(a.At(left, mid), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(a.At(right, mid), (Rgba8{0, 255, 0, 255}));
+    shared.SetColor({0, 0, 1, 1});
+    const Render::Image& b = Frame();
+    EXPECT_EQ(b.At(left, mid), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(b.At(right, mid), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(b.At(mid, mid + kSize * 3 / 8), (Rgba8{255, 0, 0, 255}));  // a renderer of another material keeps its colour
+}
+
+TEST_F(RenderPixelsTest, LitSurfacesTakeTheLightAndFallBackToAmbientWhenItIsOff) {
+    Material white{Color::White(), true};
+    Cube(&white);
+    renderer->SetAmbientColor({0.2f, 0.2f, 0.2f, 1});
+    auto* sun = World().CreateObject("Sun");
+    sun->AddComponent<Light>()->SetIntensity(0.5f);
+    // Shining along +Z: straight onto the cube face the camera sees.
+    ExpectColour(Frame().At(kSize / 2, kSize / 2), Byte({0.7f, 0.7f, 0.7f, 1}));
+    sun->SetActive(false);
+    ExpectColour(Frame().At(kSize / 2, kSize / 2), Byte({0.2f, 0.2f, 0.2f, 1}));
+}
+
+TEST_F(RenderPixelsTest, PerspectiveShowsNearerCubesBiggerAndHidesFartherOnesBehindThem) {
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(60);
+    Material blue{{0, 0, 1, 1}, false};
+    Cube(&red, {0, 0, 0});
+    Cube(&blue, {0, 0, 3});  // behind the red one, larger in the world but farther
+    const Render::Image& img = Frame();
+    EXPECT_EQ(img.At(kSize / 2, kSize / 2), (Rgba8{255, 0, 0, 255}));
+    // The front face, 4.5 units away, sees a half-height of tan(30) x 4.5 = 2.6 units: about 25 pixels across.
+    EXPECT_NEAR(RunWidth(img, {255, 0, 0, 255}), int(std::lround(kSize * 0.5 / (std::tan(30 * kDeg2Rad) * 4.5))), 2);
+}
+
+TEST_F(RenderPixelsTest, ScreenQuadsDrawOnTopAndTheBatchIsClearedAfterTheFrame) {
+    Cube(&red);
+    Render::UiQuad q;
+    Color c{1, 1, 0, 1};
+    q.v[0] = {{0, 0, 0}, {0, 1}, c};
+    q.v[1] = {{0, 64, 0}, {0, 0}, c};
+    q.v[2] = {{64, 64, 0}, {1, 0}, c};
+    q.v[3] = {{64, 0, 0}, {1, 1}, c};
+    Render::UiBatch::SubmitScreenQuad(q);
+    const Render::Image& img = Frame();
+    EXPECT_EQ(img.At(60, 60), (Rgba8{255, 255, 0, 255}));  // over the cube (origin bottom-left)
+    EXPECT_EQ(img.At(70, 70), (Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(Render::UiBatch::ScreenQuads().empty());
+    EXPECT_EQ(Frame().At(60, 60), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RenderPixelsTest, TexturedSpritesShowTheirRectangleTopRowUp) {
+    // 2x2 texture: top row red, green; bottom row blue, white.
+    const std::uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    Render::TextureId tex = Render::UiBatch::CreateTexture(2, 2, Render::TextureFormat::Rgba8, px);
+    Sprite whole(tex, {}, 1);  // 2 x 2 world units
+    auto* o = World().CreateObject("Sprite");
+    o->AddComponent<SpriteRenderer>()->SetSprite(&whole);
+    const Render::Image& img = Frame();
+    const int q = kSize / 8;  // a quarter of a unit, well inside each texel's quadrant
+    // Texel centres, give or take the bilinear filter's half-pixel.
+    ExpectColour(img.At(kSize / 2 - q, kSize / 2 + q), {255, 0, 0, 255}, 12);
+    ExpectColour(img.At(kSize / 2 + q, kSize / 2 + q), {0, 255, 0, 255}, 12);
+    ExpectColour(img.At(kSize / 2 - q, kSize / 2 - q), {0, 0, 255, 255}, 12);
+    ExpectColour(img.At(kSize / 2 + q, kSize / 2 - q), {255, 255, 255, 255}, 12);
+    Render::UiBatch::DestroyTexture(tex);
+}
+
+TEST_F(RenderPixelsTest, ACapturedFrameIsWrittenAsAPng) {
+    Cube(&red);
+    const Render::Image& img = Frame();
+    auto path = std::filesystem::temp_directory_path() / "quorrin_render_test.png";
+    img.WritePng(path.string());
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    in.close();
+    std::filesystem::remove(path);
+    EXPECT_THROW(img.WritePng("/nonexistent-dir/x.png"), Error);
+    EXPECT_THROW(img.At(kSize, 0), ArgumentOutOfRangeError);
+}
+
+}  // namespace
