@@ -22,7 +22,8 @@ struct FileChanges {
 };
 
 std::string Describe(const Object& o) {
-    std::string cls = TypeName::FullOf(o);
+    const ClassInfo* info = ClassRegistry::Of(o);
+    std::string cls = info ? info->fullName : TypeName::FullOf(o);
     if (auto* c = dynamic_cast<const Component*>(&o)) return c->GetSceneObject().Path() + " (" + cls + ")";
     return cls;
 }
