@@ -214,6 +214,25 @@ TEST_F(PhysicsTest, BodiesRemovedInsideAContactHandlerAreSafe) {
     }
 }
 
+TEST_F(PhysicsTest, SubscribersSkipCollidersDestroyedBeforeThemAndDisposedTokensEnd) {
+    SceneObject* zone = World().CreateObject("Zone");
+    auto* zc = zone->AddComponent<BoxCollider>();
+    zc->SetSize({4, 4, 4});
+    zc->SetIsTrigger(true);
+    SceneObject* ball = Ball({0, 0, 0}, 1, 0.25f);
+    Body(ball).SetUseGravity(false);
+    auto& events = TriggerEvents::Of(*zone);
+    int first = 0, second = 0, disposed = 0;
+    events.SubscribeEnter([&](Collider& other) { ++first; World().DestroyImmediate(&other.GetSceneObject()); });
+    events.SubscribeEnter([&](Collider&) { ++second; });
+    events.SubscribeEnter([&](Collider&) { ++disposed; }).Dispose();
+    Frames(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(disposed, 0);
+    EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 1u);
+}
+
 TEST_F(PhysicsTest, AKinematicBodyPushesADynamicOne) {
     Ground();
     SceneObject* pusher = World().CreateObject("Pusher");
