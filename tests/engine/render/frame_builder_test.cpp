@@ -69,7 +69,8 @@ TEST_F(FrameBuilderTest, DrawsReadTheSharedMaterialAndShowAMissingOneInMagenta) 
         EXPECT_FALSE(d.lit);
     }
     material.reset();
-    for (auto& d : Build().cameras[0].opaque) EXPECT_EQ(d.color, (Color{1, 0, 1, 1}));
+    auto g = Build();
+    for (auto& d : g.cameras[0].opaque) EXPECT_EQ(d.color, (Color{1, 0, 1, 1}));
 }
 
 TEST_F(FrameBuilderTest, BlendedMaterialsDrawAfterOpaqueOnesFarthestFirst) {
