@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/content_command.h"
 #include "cli/play_command.h"
 #include "engine/core/build.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
 
     Quorrin::Cli::PlayOptions play;
     Quorrin::Cli::AddPlayCommand(app, play);
+    Quorrin::Cli::ContentOptions content;
+    Quorrin::Cli::AddContentCommand(app, content);
 
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #include "engine/assets/internal/json_codec.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +135,9 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
         std::vector<float> v;
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) Fail(at + "/" + std::to_string(i), "expected a number, got " + JsonTypeName(j[i]));
-            v.push_back(j[i].get<float>());
+            const double d = j[i].get<double>();
+            if (std::fabs(d) > FLT_MAX) Fail(at + "/" + std::to_string(i), "number out of range");
+            v.push_back(static_cast<float>(d));
         }
         return v;
     };
@@ -153,6 +156,7 @@ void JsonReader::ReadValue(const Json& j, const TypeDesc& t, void* dst, const st
         }
         case ValueKind::Float:
             if (!j.is_number()) wrong();
+            if (t.cpp == typeid(float) && std::fabs(j.get<double>()) > FLT_MAX) Fail(at, "number out of range");
             t.setFloat(dst, j.get<double>());
             return;
         case ValueKind::String:

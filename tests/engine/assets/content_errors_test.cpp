@@ -62,6 +62,8 @@ const BrokenCase kCases[] = {
      "content/configs/DeepRow.json: /fields/rows/1/speed: expected a number, got a boolean"},
     {"configs/Range.json", R"({"type": "Tests.Settings", "fields": {"interval": [1, 2147483648]}})",
      "content/configs/Range.json: /fields/interval/1: integer 2147483648 out of range"},
+    {"configs/Huge.json", R"({"type": "Tests.Settings", "fields": {"rows": [{"speed": 1e300}]}})",
+     "content/configs/Huge.json: /fields/rows/0/speed: number out of range"},
     {"scenes/Level.json", R"({"objects": []})", "content/scenes/Level.json: is a scene: scenes are loaded by name (World::LoadScene)"},
 };
 
