@@ -118,9 +118,12 @@ void Font::LoadFile(const std::string& path) {
     for (std::size_t i = 0; i < std::size(kRanges); ++i)
         for (std::uint32_t k = 0; k < kRanges[i].count; ++k) {
             const std::uint32_t cp = kRanges[i].first + k;
-            if (cp != ' ' && stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp)) == 0) continue;
+            const int g = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+            if (cp != ' ' && g == 0) continue;
             const stbtt_packedchar& c = packed[i][k];
-            f.glyphs[cp] = {c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv};
+            // Blank glyphs (spaces) keep an empty box so that they produce no quad.
+            f.glyphs[cp] = stbtt_IsGlyphEmpty(&f.info, g) ? GlyphQuad{}
+                                                           : GlyphQuad{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv};
         }
     f.fallback = f.glyphs.count('?') ? f.glyphs['?'] : GlyphQuad{};
     _atlas = Render::UiBatch::CreateTexture(kAtlasSize, kAtlasSize, Render::TextureFormat::Alpha8, pixels.data());
