@@ -21,7 +21,7 @@ enum class TextureFormat {
 
 struct UiVertex {
     Vec3 position;  ///< pixels (z ignored) for screen quads; world units for world quads
-    Vec2 uv;
+    Vec2 uv;        ///< (0, 0) is the first stored pixel row's left end (the picture's top-left)
     Color color;
 };
 
