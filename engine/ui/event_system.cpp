@@ -124,6 +124,16 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
         WalkCanvas(*canvas, _scratch);
         for (auto e = _scratch.rbegin(); e != _scratch.rend(); ++e) {
             if (!e->graphic->RaycastTarget() || !e->group.blocksRaycasts) continue;
+            if (overlay) {
+                // Cheap rejection by the screen bounds of the corners before inverting the matrix.
+                const Rect& r = e->local;
+                float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+                for (Vec2 p : {Vec2{r.x, r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.y}, Vec2{r.xMax(), r.yMax()}}) {
+                    const Vec3 w = e->toWorld.MultiplyPoint({p.x, p.y, 0});
+                    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+                }
+                if (screen.x < x0 - 0.5f || screen.x > x1 + 0.5f || screen.y < y0 - 0.5f || screen.y > y1 + 0.5f) continue;
+            }
             // Intersect the ray with the element's plane (local z = 0).
             const Mat4 inv = e->toWorld.Inverse();
             const Vec3 o = inv.MultiplyPoint(origin);
