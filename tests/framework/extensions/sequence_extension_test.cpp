@@ -32,6 +32,24 @@ struct ShrinkingSequence {
     const int* end() const { return data() + 3 - (walks - 1); }
 };
 
+// A sequence that counts the elements read from it.
+struct CountingSequence {
+    std::vector<int> items;
+    int* visited;
+    struct Iterator {
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        const int* p;
+        int* visited;
+        int operator*() const { ++*visited; return *p; }
+        Iterator& operator++() { ++p; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++p; return old; }
+        bool operator==(const Iterator& o) const { return p == o.p; }
+    };
+    Iterator begin() const { return {items.data(), visited}; }
+    Iterator end() const { return {items.data() + items.size(), visited}; }
+};
+
 class ExtensionsTest : public Testing::EngineTest {};
 
 TEST_F(ExtensionsTest, ForEachVisitsInSequenceOrder) {
@@ -66,7 +84,7 @@ TEST_F(ExtensionsTest, ContainsAllAndAnyItems) {
 TEST_F(ExtensionsTest, ContainsStopsAtTheDecidingElement) {
     const std::vector<int> source{1, 2};
     int visited = 0;
-    auto counted = std::vector<int>{9, 1, 2} | std::views::transform([&](int v) { ++visited; return v; });
+    const CountingSequence counted{{9, 1, 2}, &visited};
     EXPECT_FALSE(SequenceExtension::ContainsAllItems(source, counted));
     EXPECT_EQ(visited, 1);
     visited = 0;
