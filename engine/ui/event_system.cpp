@@ -62,7 +62,7 @@ void Deliver(SceneObject* target, F&& call) {
 
 }  // namespace
 
-EventSystem::EventSystem(Runtime& runtime) : _runtime(runtime) {
+EventSystem::EventSystem(Runtime& runtime) {
     _handlerKey = runtime.Loop().AddHandler(FramePhase::Update, [this] { Process(); });
 }
 
@@ -213,10 +213,11 @@ void EventSystem::Release(Track& t) {
 void EventSystem::Process() {
     const auto& pointers = Input::Pointers();
     // A tracked press whose pointer vanished without a release ends as released where it was.
-    for (auto& [id, t] : _tracks) {
-        if (!t.down) continue;
-        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](const PointerState& p) { return p.id == id; });
-        if (!present) Release(t);
+    for (auto& entry : _tracks) {
+        const int id = entry.first;
+        if (!entry.second.down) continue;
+        const bool present = std::any_of(pointers.begin(), pointers.end(), [id](const PointerState& p) { return p.id == id; });
+        if (!present) Release(entry.second);
     }
     // Copies: handlers may inject input or change the pointer list's owner state.
     const std::vector<PointerState> snapshot = pointers;

@@ -77,7 +77,6 @@ private:
     // (the main camera when none is set). False when a world canvas has no camera.
     bool RayFor(const Canvas& canvas, Vec2 screen, Vec3& origin, Vec3& direction) const;
 
-    Runtime& _runtime;
     std::uint64_t _handlerKey = 0;
     std::vector<Handle<Canvas>> _canvases;
     std::map<int, Track> _tracks;
