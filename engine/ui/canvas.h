@@ -23,7 +23,8 @@ class Canvas : public Behaviour {
 public:
     CanvasRenderMode RenderMode() const { return _renderMode; }
     void SetRenderMode(CanvasRenderMode mode) { _renderMode = mode; }
-    /// Higher sort orders draw over lower ones and are hit first; equal orders keep hierarchy order.
+    /// Higher sort orders draw over lower ones and are hit first; equal orders keep the order in
+    /// which the canvases were enabled.
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
     /// The camera that sees a world-space canvas (for raycasts and screen rectangles); may be null,
