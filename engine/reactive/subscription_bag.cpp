@@ -6,40 +6,6 @@
 #include "engine/core/log.h"
 
 namespace Engine {
-namespace {
-
-class ActionDisposable final : public IDisposable {
-public:
-    explicit ActionDisposable(std::function<void()> fn) : _fn(std::move(fn)) {}
-    void Dispose() override {
-        // Moved out first: the action may dispose this object again, or drop the last reference to it.
-        auto fn = std::move(_fn);
-        _fn = nullptr;
-        if (fn) fn();
-    }
-
-private:
-    std::function<void()> _fn;
-};
-
-class NothingDisposable final : public IDisposable {
-public:
-    void Dispose() override {}
-};
-
-}  // namespace
-
-Disposable Disposable::Create(std::function<void()> onDispose) {
-    return Disposable(std::make_shared<ActionDisposable>(std::move(onDispose)));
-}
-
-Disposable Disposable::Nothing() { return Disposable(std::make_shared<NothingDisposable>()); }
-
-const Disposable& Disposable::AddTo(SubscriptionBag& bag) const {
-    bag.Add(*this);
-    return *this;
-}
-
 SubscriptionBag::~SubscriptionBag() {
     try {
         Clear();

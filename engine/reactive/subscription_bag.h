@@ -35,6 +35,11 @@ private:
     bool _disposed = false;
 };
 
+inline const Disposable& Disposable::AddTo(SubscriptionBag& bag) const {
+    bag.Add(*this);
+    return *this;
+}
+
 /// Adds `d` to `bag` and every further bag, and returns it. An empty `d` throws
 /// ArgumentNullError("disposable").
 template <class... More>

@@ -35,10 +35,11 @@ public:
     /// Destroys its own object while running; the frame dies at its next suspension.
     Task<> SelfDestruct() {
         Guard g(*sharedDestroyed);
+        auto* out = log;  // members are gone once the object is destroyed
         World::Current().DestroyImmediate(&GetSceneObject());
-        log->push_back("still running");
+        out->push_back("still running");
         co_await NextFrame();
-        log->push_back("after destruction");
+        out->push_back("after destruction");
     }
     int* sharedDestroyed = nullptr;
 };
