@@ -9,7 +9,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 
 if(QUORRIN_SANITIZE)
-  target_compile_options(quorrin_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # clang 14 cannot assemble coroutines instrumented by -fsanitize=function ("Cannot represent a
+  # difference across sections"), so that one check of the undefined-behaviour group is left out.
+  target_compile_options(quorrin_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quorrin_options INTERFACE -fsanitize=address,undefined)
 endif()
 
