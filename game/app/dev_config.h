@@ -1,0 +1,17 @@
+#pragma once
+// Developer switches. No behaviour of the game reads them yet; MConfig still requires the asset.
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+
+namespace Oskerra::Quorrin::Configs {
+
+class DevConfig : public Engine::Object {
+    ENGINE_REFLECTED(DevConfig)
+public:
+    bool EnableDevPanel = false;
+    bool SkipTutorial = false;
+    bool DisableAds = false;
+};
+
+}  // namespace Oskerra::Quorrin::Configs

@@ -1,0 +1,40 @@
+#pragma once
+// The player's persistent data: one observable value per key of the key-value store, bound in the
+// initialisation (loaded once per run, written back on every change, never saved on change). Other
+// code reads and changes progress only through these values; SaveData() flushes, and the store is
+// also saved when the application quits.
+
+#include "engine/async/task.h"
+#include "engine/core/reflection.h"
+#include "engine/reactive/reactive_value.h"
+#include "framework/modules/data/data_manager.h"
+
+namespace Oskerra::Quorrin::AppManagers {
+
+class MData : public Trevalo::Modules::Data::DataManager<MData> {
+    ENGINE_REFLECTED(MData)
+public:
+    Engine::ReactiveValue<bool> SoundEnabled;           ///< "SoundEnabled", default true
+    Engine::ReactiveValue<bool> VibrationEnabled;       ///< "VibrationEnabled", default true
+    Engine::ReactiveValue<int> Level;                   ///< "Level", zero-based level index, default 0
+    Engine::ReactiveValue<int> Money;                   ///< "Money", coins, default 80
+    Engine::ReactiveValue<bool> TutorialCompleted;      ///< "TutorialCompleted", default false
+    Engine::ReactiveValue<bool> TutorialMenuCompleted;  ///< "TutorialMenuCompleted", default false
+    Engine::ReactiveValue<int> GamesPlayed;             ///< "GamesPlayed", default 0
+    Engine::ReactiveValue<int> RoundsPlayed;            ///< "RoundsPlayed", default 0
+    Engine::ReactiveValue<int> WinsInARow;              ///< "WinsInARow", default 0
+    Engine::ReactiveValue<int> LosesInARow;             ///< "LosesInARow", default 0
+    Engine::ReactiveValue<int> Gems;                    ///< "Gems", default 50
+    Engine::ReactiveValue<int> PlayerLvlDmg;            ///< "PlayerLvlDmg", menu damage level, default 0
+    Engine::ReactiveValue<int> PlayerLvlFireRate;       ///< "PlayerLvlFireRate", default 0
+    Engine::ReactiveValue<int> PlayerLvlHp;             ///< "PlayerLvlHp", default 0
+    Engine::ReactiveValue<int> PlayerLvlRegenHp;        ///< "PlayerLvlRegenHp", default 0
+
+    /// The fifteen store keys, in binding order.
+    static const char* const kKeys[15];
+
+protected:
+    Engine::Task<> ManagerInitialization() override;
+};
+
+}  // namespace Oskerra::Quorrin::AppManagers
