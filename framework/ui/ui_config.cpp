@@ -1,0 +1,33 @@
+#include "framework/ui/ui_config.h"
+
+#include "engine/assets/content_validators.h"
+#include "engine/core/log.h"
+#include "framework/ui/ui_entity.h"
+
+namespace Trevalo::Core::UI {
+
+ENGINE_RECORD(UIEntityData, "Trevalo.Core.UI.UIEntityData") {
+    r.Field("Prefab", &UIEntityData::Prefab).Field("LoadAtStartUp", &UIEntityData::LoadAtStartUp);
+}
+
+ENGINE_REFLECT(UIConfig, "Trevalo.Core.UI.UIConfig") { r.Field("UIEntities", &UIConfig::UIEntities); }
+
+int UIConfig::Validate() {
+    int cleared = 0;
+    for (UIEntityData& entry : UIEntities) {
+        Engine::SceneObject* prefab = entry.Prefab.Get();
+        if (!prefab || prefab->GetComponent<UIEntity>()) continue;
+        Engine::Log::Error("[UIConfig]: " + prefab->Name() + " should contain attached UIWindow script.");
+        entry.Prefab = nullptr;
+        ++cleared;
+    }
+    return cleared;
+}
+
+namespace {
+// The content checker reports the cleared field as a correction (written back with --fix); the
+// logged line says why.
+const bool uiConfigCheck = Engine::ContentValidators::Register<UIConfig>([](UIConfig& config, Engine::ValidationContext&) { config.Validate(); });
+}  // namespace
+
+}  // namespace Trevalo::Core::UI
