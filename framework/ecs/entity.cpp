@@ -14,8 +14,14 @@ ENGINE_REFLECT(EntitiesContainer, "Trevalo.Core.ECS.EntitiesContainer") {}
 
 void Entity::Enter(EntityComponent<>* component) {
     std::type_index type = typeid(*component);
-    if (_allComponents.contains(type))
-        throw Engine::DuplicateKeyError("An entity holds one component of each class; " + Engine::TypeName::FullOf(*component) + " is already there.");
+    if (auto it = _allComponents.find(type); it != _allComponents.end()) {
+        // The entry of a destroyed component gives way to its replacement.
+        auto* existing = it->second.Get();
+        if (existing && !existing->IsDestroyRequested())
+            throw Engine::DuplicateKeyError("An entity holds one component of each class; " + Engine::TypeName::FullOf(*component) + " is already there.");
+        it->second = component;
+        return;
+    }
     _allComponents.emplace(type, component);
     _componentOrder.push_back(type);
 }

@@ -17,6 +17,17 @@ protected:
     void EachFrame() override {}
     void WhenEnabled() override {}
 };
+// Writes its hooks into a journal, with what it sees at that moment.
+inline std::vector<std::string> hookJournal;
+class CHooked : public EntityComponent<CHooked> {
+protected:
+    void OnComponentCreation() override { hookJournal.push_back("creation"); }
+    void OnComponentEnable() override {
+        hookJournal.push_back(std::string("enable, entity ") + (Entity() ? "known" : "unknown"));
+        LifetimeDisposables.Add(Engine::Disposable::Create([] { hookJournal.push_back("lifetime ended"); }));
+    }
+    void OnComponentDisable() override { hookJournal.push_back("disable, bag " + std::to_string(LifetimeDisposables.Count())); }
+};
 }  // namespace EcsProbe
 
 ENGINE_REFLECT(EcsProbe::CRude, "EcsProbe.CRude") {}
@@ -176,6 +187,48 @@ TEST_F(EntitiesTest, AComponentDeclaringEntryPointsIsReportedOncePerMethodAndIns
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0], "[EntityComponent]: Prohibited method declared! EntityComponent = EcsProbe.CRude; methodName = WhenEnabled");
     EXPECT_EQ(errors[1], "[EntityComponent]: Prohibited method declared! EntityComponent = EcsProbe.CRude; methodName = EachFrame");
+}
+
+TEST_F(EntitiesTest, ComponentHooksRunInLifecycleOrderAndTheBagEndsBeforeTheDisableHook) {
+    EcsProbe::hookJournal.clear();
+    SceneObject* o = World().CreateObject("H");
+    o->AddComponent<EcsProbe::CHooked>();
+    Frames(1);
+    auto* c = o->GetComponent<EcsProbe::CHooked>();
+    c->Disable();
+    c->Disable();
+    c->Enable();
+    EXPECT_EQ(EcsProbe::hookJournal, (std::vector<std::string>{"creation", "enable, entity unknown", "lifetime ended", "disable, bag 0", "enable, entity known"}));
+    EcsProbe::hookJournal.clear();
+}
+
+TEST_F(EntitiesTest, ADestroyedComponentStopsCountingAndItsClassCanBeAddedAgain) {
+    SceneObject* o = MakeEntity("E");
+    o->SetActive(true);
+    Frames(1);
+    auto* e = o->GetComponent<Entity>();
+    Destroy(e->EComponent<CA>());
+    Frames(2);  // destroyed at the end of the first frame, counted out at the end of the second
+    EXPECT_EQ(e->EComponent<CA>(), nullptr);
+    EXPECT_FALSE(e->HasEnabled(typeid(CA)));
+    Take();
+
+    auto* again = e->AddEComponent<CA>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(e->EComponent<CA>(), again);
+    Frames(1);
+    EXPECT_EQ(Take(), Events{"updated:E{A}"});
+}
+
+TEST_F(EntitiesTest, DisablingAnAbsentComponentDoesNothing) {
+    SceneObject* o = MakeEntity("E");
+    o->SetActive(true);
+    Frames(1);
+    Take();
+    o->GetComponent<Entity>()->DisableComponent<CX>();
+    Frames(1);
+    EXPECT_EQ(o->GetComponent<Entity>()->EComponent<CX>(), nullptr);
+    EXPECT_EQ(Take(), Events{});
 }
 
 }  // namespace
