@@ -1,0 +1,231 @@
+#include "engine/automation/console.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/automation/actions.h"
+#include "engine/automation/values.h"
+#include "engine/core/errors.h"
+#include "engine/core/main_loop.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/key_value_store.h"
+
+namespace Engine::Automation {
+namespace {
+
+constexpr long kMaxStepFrames = 1'000'000;
+constexpr double kMaxStepSeconds = 86'400;
+// A capture that a drawing renderer has not delivered after this many frames will not come.
+constexpr int kScreenshotFrames = 10;
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.emplace_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+// The text after the command word (paths and file names may hold spaces).
+std::string RestAfterCommand(std::string_view line) {
+    line = Trim(line);
+    std::size_t i = 0;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    return std::string(Trim(line.substr(i)));
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
+    return out;
+}
+
+}  // namespace
+
+std::string Ok(const std::string& result) { return result.empty() ? "ok" : "ok " + result; }
+
+std::string ErrorAnswer(std::string_view message) {
+    std::string out = "error: ";
+    for (char c : message) out += (c == '\n' || c == '\r') ? ' ' : c;
+    return out;
+}
+
+const std::vector<std::string>& Console::Commands() {
+    static const std::vector<std::string> commands{"step", "click", "pointer", "key", "get", "do", "tree", "screenshot", "save", "quit", "help"};
+    return commands;
+}
+
+Console::Console(Runtime& runtime) : _runtime(runtime) {}
+Console::~Console() = default;
+
+void Console::SetStepDelta(float seconds) {
+    if (!(seconds > 0 && seconds <= 1)) throw ArgumentOutOfRangeError("seconds", "A step delta lies in (0, 1] seconds.");
+    _stepDelta = seconds;
+}
+
+std::string Console::RunLine(std::string_view line) {
+    if (_running) return ErrorAnswer("the console is already running a command (RunLine was called from inside a frame)");
+    if (_wait) return ErrorAnswer("a command started with Start still waits for frames");
+    _running = true;
+    std::optional<std::string> answer = Start(line);
+    while (!answer) {
+        try {
+            _runtime.Loop().RunFrame(_stepDelta);
+        } catch (const std::exception& e) {
+            // The frame stopped half-way; the session goes on from the next one.
+            _wait = nullptr;
+            _then = nullptr;
+            answer = ErrorAnswer(fmt::format("frame {} failed: {}", _runtime.GetClock().frameCount, e.what()));
+            break;
+        }
+        answer = Resume();
+    }
+    _running = false;
+    return *answer;
+}
+
+std::optional<std::string> Console::Start(std::string_view line) {
+    if (_wait) throw InvalidOperationError("A console command is still waiting for frames; call Resume after each frame until it answers.");
+    Outcome outcome;
+    try {
+        outcome = Execute(line);
+    } catch (const std::exception& e) {
+        return ErrorAnswer(e.what());
+    }
+    if (!outcome.waitUntil) return outcome.answer;
+    if (outcome.waitUntil()) return Finish(outcome.then);
+    _wait = std::move(outcome.waitUntil);
+    _then = std::move(outcome.then);
+    return std::nullopt;
+}
+
+std::optional<std::string> Console::Resume() {
+    if (!_wait) return std::nullopt;
+    bool done = true;
+    try {
+        done = _wait();
+    } catch (...) {
+        // A failing wait ends it; Finish reports what the deferred answer finds.
+    }
+    if (!done) return std::nullopt;
+    auto then = std::move(_then);
+    _wait = nullptr;
+    _then = nullptr;
+    return Finish(then);
+}
+
+std::string Console::Finish(const std::function<std::string()>& then) {
+    try {
+        return then();
+    } catch (const std::exception& e) {
+        return ErrorAnswer(e.what());
+    }
+}
+
+Console::Outcome Console::Execute(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') return {};
+    const Words w = SplitWords(line);
+    const std::string& cmd = w[0];
+    auto arity = [&](std::size_t n, const char* usage) {
+        if (w.size() != n) throw ParseError(std::string("usage: ") + usage);
+    };
+    if (cmd == "step") return Step(w);
+    if (cmd == "click") {
+        std::string path = RestAfterCommand(line);
+        if (path.empty()) throw ParseError("usage: click PATH");
+        return {Click(path)};
+    }
+    if (cmd == "pointer") return {Pointer(w)};
+    if (cmd == "key") return {KeyCommand(w)};
+    if (cmd == "get") {
+        arity(2, "get NAME");
+        return {Ok(_runtime.Service<Values>().Get(w[1]))};
+    }
+    if (cmd == "do") {
+        if (w.size() < 2) throw ParseError("usage: do NAME [ARGS...]");
+        return {Ok(_runtime.Service<Actions>().Run(w[1], Words(w.begin() + 2, w.end())))};
+    }
+    if (cmd == "tree") return {Tree(w)};
+    if (cmd == "screenshot") {
+        std::string file = RestAfterCommand(line);
+        if (file.empty()) throw ParseError("usage: screenshot FILE");
+        return Screenshot(file);
+    }
+    if (cmd == "save") {
+        arity(1, "save");
+        return {Save()};
+    }
+    if (cmd == "quit") {
+        arity(1, "quit");
+        _runtime.Loop().RequestQuit();
+        return {Ok()};
+    }
+    if (cmd == "help") return {Ok(Joined(Commands()))};
+    throw ParseError("unknown command '" + cmd + "' (commands: " + Joined(Commands()) + ")");
+}
+
+Console::Outcome Console::Step(const Words& w) {
+    if (w.size() != 2) throw ParseError("usage: step N (frames) or step Ss (seconds)");
+    const std::string& arg = w[1];
+    Clock& clock = _runtime.GetClock();
+    MainLoop& loop = _runtime.Loop();
+    Outcome out;
+    if (arg.back() == 's') {
+        const double seconds = ParseNumber(arg.substr(0, arg.size() - 1), "the step duration");
+        if (!(seconds > 0 && seconds <= kMaxStepSeconds))
+            throw ArgumentOutOfRangeError("seconds", fmt::format("A step lasts more than 0 and at most {} seconds.", kMaxStepSeconds));
+        // Real time, so that a paused game (time scale 0) still steps; the tolerance absorbs the
+        // float frame deltas adding up to a hair under the target.
+        const double target = clock.realTime + seconds - 1e-6;
+        out.waitUntil = [&clock, &loop, target] { return clock.realTime >= target || loop.QuitRequested(); };
+    } else {
+        const bool digits = arg.find_first_not_of("0123456789") == std::string::npos;
+        const long frames = digits && arg.size() <= 7 ? std::stol(arg) : -1;
+        if (frames < 1 || frames > kMaxStepFrames)
+            throw ArgumentOutOfRangeError("frames", fmt::format("step takes a whole number of frames from 1 to {}, or seconds as in 'step 2s' (got '{}').", kMaxStepFrames, arg));
+        const std::int64_t target = clock.frameCount + frames;
+        out.waitUntil = [&clock, &loop, target] { return clock.frameCount >= target || loop.QuitRequested(); };
+    }
+    out.then = [&clock] { return Ok(fmt::format("frame={} time={}", clock.frameCount, FormatNumber(clock.gameTime))); };
+    return out;
+}
+
+Console::Outcome Console::Screenshot(const std::string& file) {
+    Renderer* renderer = _runtime.FindService<Renderer>();
+    if (!renderer || !renderer->IsDrawing())
+        throw InvalidOperationError("screenshot needs a window or the offscreen renderer, and this run draws nothing (drop --headless; without a display set SDL_VIDEODRIVER=offscreen)");
+    renderer->CaptureNextFrame();
+    Clock& clock = _runtime.GetClock();
+    MainLoop& loop = _runtime.Loop();
+    const std::int64_t giveUp = clock.frameCount + kScreenshotFrames;
+    Outcome out;
+    out.waitUntil = [renderer, &clock, &loop, giveUp] {
+        return !renderer->CapturePending() || !renderer->IsDrawing() || clock.frameCount >= giveUp || loop.QuitRequested();
+    };
+    out.then = [renderer, file] {
+        if (renderer->CapturePending() || renderer->LastCapture().Empty()) throw InvalidOperationError("no frame was drawn, so no screenshot was written");
+        const auto& image = renderer->LastCapture();
+        image.WritePng(file);
+        return Ok(fmt::format("{}x{} {}", image.Width(), image.Height(), file));
+    };
+    return out;
+}
+
+std::string Console::Save() {
+    if (!KeyValueStore::Current().Save()) throw Error("the save failed; the previous save is kept (the log names the cause)");
+    return Ok();
+}
+
+}  // namespace Engine::Automation
