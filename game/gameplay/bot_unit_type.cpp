@@ -1,0 +1,14 @@
+#include "game/gameplay/bot_unit_type.h"
+
+#include "engine/core/reflection.h"
+#include "game/gameplay/currency_type.h"
+
+namespace Oskerra::Quorrin {
+namespace {
+const bool kBotUnitTypeReflected = Engine::ReflectEnum<BotUnitType>(
+    {{"None", BotUnitType::None}, {"Regular", BotUnitType::Regular}, {"Fast", BotUnitType::Fast}, {"Big", BotUnitType::Big}, {"Boss", BotUnitType::Boss}},
+    "Oskerra.Quorrin.BotUnitType");
+const bool kCurrencyTypeReflected =
+    Engine::ReflectEnum<CurrencyType>({{"Money", CurrencyType::Money}, {"Gems", CurrencyType::Gems}}, "Oskerra.Quorrin.CurrencyType");
+}  // namespace
+}  // namespace Oskerra::Quorrin

@@ -1,0 +1,55 @@
+#pragma once
+// The bot component: ties a bot's health, view, movement, target finder and weapon together, and
+// takes its kind and stats from the wave's balance row when the level spawns it.
+
+#include "engine/reactive/reactive_value.h"
+#include "engine/reactive/signal.h"
+#include "framework/ecs/entity_component.h"
+#include "game/app/enemy_balance_config.h"
+#include "game/gameplay/bot_unit_type.h"
+
+namespace Oskerra::Quorrin::Components {
+
+class CHealth;
+class CBotView;
+class CNavMeshMovement;
+class CFindTarget;
+class CWeapon;
+
+class CBot : public Trevalo::Core::ECS::EntityComponent<CBot> {
+    ENGINE_REFLECTED(CBot)
+public:
+    /// True while the navigation agent moves at 0.1 m/s or more.
+    Engine::ReactiveValue<bool> IsMoving{false};
+    /// Sibling components, found when the component is created; null when the template lacks one.
+    CHealth* Health() const;
+    CBotView* View() const;
+    CNavMeshMovement* Movement() const;
+    CFindTarget* FindTarget() const;
+    CWeapon* Weapon() const;
+
+    /// The kind given by Init (None before).
+    BotUnitType Type = BotUnitType::None;
+    /// Money dropped on death; set by Init.
+    int CoinDrop = 0;
+    /// Fired once, when health first reaches zero or below.
+    Engine::Signal<> Die;
+
+    /// Stores the kind and the kind's stats of `waveData` on the bot's components and wires the bot's
+    /// reactions (death on running out of health, damage from hits, the shoot animation). A kind
+    /// outside the enumeration throws ArgumentOutOfRangeError("type"); None changes no stat.
+    void Init(BotUnitType type, const Configs::EnemyBalanceItem& waveData);
+
+protected:
+    void OnComponentCreation() override;
+
+private:
+    Engine::Handle<CHealth> _health;
+    Engine::Handle<CBotView> _view;
+    Engine::Handle<CNavMeshMovement> _movement;
+    Engine::Handle<CFindTarget> _findTarget;
+    Engine::Handle<CWeapon> _weapon;
+    bool _dead = false;
+};
+
+}  // namespace Oskerra::Quorrin::Components

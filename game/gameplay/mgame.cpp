@@ -1,0 +1,75 @@
+#include "game/gameplay/mgame.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/platform/input.h"
+#include "engine/reactive/streams.h"
+#include "framework/managers/managers.h"
+#include "framework/ui/uim.h"
+#include "game/app/app_parameters.h"
+#include "game/app/mdata.h"
+#include "game/gameplay/mworld.h"
+#include "game/presentation/vibrations.h"
+#include "game/screens/uiw_gameplay.h"
+#include "game/screens/uiw_round_end.h"
+
+namespace Oskerra::Quorrin::AppManagers {
+
+using Trevalo::Core::ManagersCore::Managers;
+using Trevalo::Core::UI::UIM;
+
+ENGINE_REFLECT(MGame, "Oskerra.Quorrin.AppManagers.MGame") {}
+
+Engine::Task<> MGame::ManagerInitialization() {
+    _mWorld = co_await Managers::ResolveAsync<MWorld>();
+    _data = co_await Managers::ResolveAsync<MData>();
+}
+
+Engine::Task<> MGame::LaunchRound() {
+    _roundDisposables.Clear();
+    if (!AppCore::AppParameters::LoadLevelInMenu) {
+        co_await UIM::Fade(0.5f);
+        co_await _mWorld->LoadLevel();
+        UIM::FadeOut(0.5f);
+    }
+    _mWorld->PlayerIdleView(false);
+    UIM::OpenWindow<UI::UIWGameplay>();
+    co_await StartGameplay();
+    BindWin();
+    BindLose();
+    OnRoundStarted.Fire();
+    _mWorld->LevelLoaded = false;
+    RoundIsActive = true;
+}
+
+void MGame::BindWin() {
+    WinConditionReached.First().Subscribe([this] { EndRound(true); }).AddTo(_roundDisposables);
+    Engine::EveryFrame().Subscribe([this] {
+        if (Engine::Input::GetKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
+    }).AddTo(_roundDisposables);
+}
+
+void MGame::BindLose() {
+    LoseConditionReached.First().Subscribe([this] { EndRound(false); }).AddTo(_roundDisposables);
+    Engine::EveryFrame().Subscribe([this] {
+        if (Engine::Input::GetKeyDown(Engine::Key::Return)) LoseConditionReached.Fire();
+    }).AddTo(_roundDisposables);
+}
+
+Engine::Task<> MGame::EndRound(bool victory) {
+    RoundIsActive = false;
+    // Disarms both conditions: whichever fired first is the only one that ends the round.
+    _roundDisposables.Clear();
+    Vibrations::PlayVibration(victory ? Configs::VibrationsTypes::RoundWin : Configs::VibrationsTypes::RoundLose);
+    co_await FinishGameplay(victory);
+    OnRoundFinished.Fire(victory);
+    if (victory) _data->Level = _data->Level.Value() + 1;
+    UI::UIWRoundEnd* window = co_await UIM::ResolveUIEntityAsync<UI::UIWRoundEnd>(30);
+    if (!window) throw Engine::NullReferenceError("[MGame]: UIWRoundEnd did not register; the round-end window cannot open.");
+    window->Open(victory);
+}
+
+Engine::Task<> MGame::StartGameplay() { co_return; }
+
+Engine::Task<> MGame::FinishGameplay(bool) { co_await Engine::Delay(0.5f); }
+
+}  // namespace Oskerra::Quorrin::AppManagers

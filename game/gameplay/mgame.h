@@ -1,0 +1,53 @@
+#pragma once
+// The round manager: launching a round places the level if needed, switches to the gameplay view,
+// opens the gameplay window, arms the win and lose conditions and announces the start; ending it
+// disarms them, gives haptic feedback, waits half a second of game time, announces the result,
+// advances the level index on a win and opens the round-end window.
+
+#include "engine/async/task.h"
+#include "engine/reactive/signal.h"
+#include "engine/reactive/subscription_bag.h"
+#include "framework/managers/typed_manager.h"
+
+namespace Oskerra::Quorrin::AppManagers {
+
+class MData;
+class MWorld;
+
+class MGame : public Trevalo::Core::ManagersCore::Manager<MGame> {
+    ENGINE_REFLECTED(MGame)
+public:
+    /// Fired once per round when it is set up, before RoundIsActive becomes true.
+    Engine::Signal<> OnRoundStarted;
+    /// Fired once per round, 0.5 s of game time after its end, with true for a win; subscribers run
+    /// before the level index is raised.
+    Engine::Signal<bool> OnRoundFinished;
+    /// Firing either during an active round ends it (only the first firing counts).
+    Engine::Signal<> WinConditionReached;
+    Engine::Signal<> LoseConditionReached;
+    /// True from the end of the round launch to the start of the round end.
+    bool RoundIsActive = false;
+
+    /// Starts a round (see the class comment). A second launch during an active round is not guarded.
+    Engine::Task<> LaunchRound();
+    /// Ends the round; only the win and lose bindings call it.
+    Engine::Task<> EndRound(bool victory);
+    /// Arms the win condition: its first firing ends the round as a win; Space fires it.
+    void BindWin();
+    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it.
+    void BindLose();
+    /// Completes at once: where round-specific gameplay would begin after the window opened.
+    Engine::Task<> StartGameplay();
+    /// Waits 0.5 s of game time.
+    Engine::Task<> FinishGameplay(bool victory);
+
+protected:
+    Engine::Task<> ManagerInitialization() override;
+
+private:
+    Engine::SubscriptionBag _roundDisposables;
+    Engine::Handle<MWorld> _mWorld;
+    Engine::Handle<MData> _data;
+};
+
+}  // namespace Oskerra::Quorrin::AppManagers

@@ -1,0 +1,145 @@
+#include "game/gameplay/mworld.h"
+
+#include "engine/core/errors.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "framework/managers/managers.h"
+#include "framework/modules/pool/pool.h"
+#include "game/app/mconfig.h"
+#include "game/app/mdata.h"
+#include "game/gameplay/currency_pack.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/level_selection.h"
+#include "game/presentation/mcamera.h"
+
+namespace Oskerra::Quorrin::AppManagers {
+
+using Trevalo::Core::ManagersCore::Managers;
+
+ENGINE_REFLECT(MWorld, "Oskerra.Quorrin.AppManagers.MWorld") {
+    r.Field("_worldLightGo", &MWorld::_worldLightGo).Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo);
+}
+
+namespace {
+// Pack templates are given as a template root or as the pack component on it.
+const Engine::SceneObject* RootOf(const Engine::Handle<Engine::SceneObject>& h) { return h.Get(); }
+template <class C>
+const Engine::SceneObject* RootOf(const Engine::Handle<C>& h) {
+    return h ? &h->GetSceneObject() : nullptr;
+}
+}  // namespace
+
+Engine::Task<> MWorld::ManagerInitialization() {
+    LevelLoaded = false;
+    _data = co_await Managers::ResolveAsync<MData>();
+    _config = co_await Managers::ResolveAsync<MConfig>();
+    if (_config) _levelsConfig = _config->Levels().Get();
+}
+
+Engine::Transform* MWorld::PlayerIdleViewT() const {
+    Engine::SceneObject* go = _playerIdleViewGo.Get();
+    return go ? &go->GetTransform() : nullptr;
+}
+
+Core::LevelData* MWorld::GetLevel(int levelIndex) {
+    if (levelIndex < 0) {
+        LogError("level index is less than 0!");
+        throw Engine::IndexOutOfRangeError();
+    }
+    const Configs::LevelsConfig& levels = *_levelsConfig;
+    const int count = static_cast<int>(levels.Levels.size());
+    const int index = ChooseLevelIndex(levelIndex, count, levels.WhenAllLevelsCompletedChoose, levels.Interval);
+    if (index < 0 || index >= count) throw Engine::IndexOutOfRangeError();
+    const auto& entry = levels.Levels[static_cast<std::size_t>(index)];
+    Core::LevelData* level = nullptr;
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Engine::Handle<Engine::SceneObject>>)
+        level = entry ? entry->GetComponent<Core::LevelData>() : nullptr;
+    else
+        level = entry.Get();
+    if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(index) + " of the level list is not a LevelData template.");
+    return level;
+}
+
+Engine::Task<> MWorld::LoadLevel() {
+    co_await ClearLevel();
+    LevelReloading.Fire();
+    Core::LevelData* templ = GetLevel(_data->Level.Value());
+    Core::LevelData* instance = Engine::World::Current().Instantiate(templ, _levelsConfig->LevelSpawnPosition, Engine::Quat::Identity());
+    _currentLevelObject = instance;
+    CurrentLevel = Engine::Handle<Core::LevelData>(instance);
+    // Nothing to collect: instances are freed when destroyed.
+    co_await FillLevel();
+    LevelLoaded = true;
+}
+
+Engine::Task<> MWorld::ClearLevel() {
+    LevelLoaded = false;
+    if (Core::LevelData* level = _currentLevelObject.Get()) {
+        Engine::SceneObject& go = level->GetSceneObject();
+        // Destruction happens at the end of the frame; deactivating first ends the level's
+        // subscriptions now, so a round started in this frame does not reach the old level.
+        go.SetActive(false);
+        if (!go.IsDestroyRequested()) Engine::World::Current().Destroy(&go);
+    }
+    co_return;
+}
+
+Engine::Task<> MWorld::FillLevel() {
+    Core::LevelData* level = _currentLevelObject.Get();
+    if (!level) co_return;
+    Engine::SceneObject& root = level->GetSceneObject();
+    if (root.GetComponentsInChildren<Engine::NavMeshSource>().empty()) co_return;
+    try {
+        const int polygons = Engine::NavMesh::Build(root);
+        Log("Navigation mesh built: " + std::to_string(polygons) + " polygons.");
+    } catch (const Engine::Error& e) {
+        LogError(std::string("Couldn't build the navigation mesh: ") + e.what());
+    }
+}
+
+void MWorld::OnMainMenu() { ClearThenIdle(); }
+
+Engine::Task<> MWorld::ClearThenIdle() {
+    co_await ClearLevel();
+    PlayerIdleView(true);
+}
+
+void MWorld::PlayerIdleView(bool state) { SwitchView(state); }
+
+Engine::Task<> MWorld::SwitchView(bool state) {
+    MCamera* camera = co_await Managers::ResolveAsync<MCamera>();
+    if (!camera) throw Engine::NullReferenceError("[MWorld]: MCamera did not register; the view cannot be switched.");
+    camera->MainCamera()->GetSceneObject().SetActive(!state);
+    if (auto* light = _worldLightGo.Get()) light->SetActive(!state);
+    if (auto* idle = _playerIdleViewGo.Get()) idle->SetActive(state);
+}
+
+Engine::SceneObject* MWorld::SpawnCurrency(const Engine::Vec3& spawnPos, int count, CurrencyType type, bool lowRadius) {
+    const Configs::CoreConfig& core = *_config->Core();
+    const Engine::SceneObject* templ = type == CurrencyType::Gems ? RootOf(core.gemsPackPrefab) : RootOf(core.moneyPackPrefab);
+    Core::LevelData* level = CurrentLevel.Value().Get();
+    Engine::Transform* parent = level ? &level->GetTransform() : nullptr;
+    Engine::Transform* t = Trevalo::Modules::Pool::Pool::Spawn(const_cast<Engine::SceneObject*>(templ),
+                                                               Engine::Vec3{spawnPos.x, 0.5f, spawnPos.z}, Engine::Quat::Identity(), parent);
+    if (!t) return nullptr;
+    if (auto* pack = t->GetSceneObject().GetComponent<Core::CurrencyPack>()) pack->SetCount(count);
+    if (type != CurrencyType::Gems) return &t->GetSceneObject();
+
+    const float low = lowRadius ? 1.0f : core.spawnBotRadiusMin - 4;
+    const float high = lowRadius ? 3.0f : core.spawnBotRadiusMax - 4;
+    const Engine::Vec2 direction = Engine::Random::InsideUnitCircle().Normalized();
+    const float distance = Engine::Random::Range(low, high);
+    t->SetPosition({spawnPos.x + direction.x * distance, 0.5f, spawnPos.z + direction.y * distance});
+    return &t->GetSceneObject();
+}
+
+Engine::ParticleSystem* MWorld::SpawnFx(const Engine::ParticleSystem* fxTemplate, const Engine::Vec3& pos, bool autoDespawn) {
+    Engine::ParticleSystem* fx = Engine::World::Current().Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+    fx->Play();
+    if (autoDespawn) Engine::World::Current().Destroy(&fx->GetSceneObject(), fx->Duration() + 1);
+    return fx;
+}
+
+}  // namespace Oskerra::Quorrin::AppManagers
