@@ -37,9 +37,15 @@ Object::Object() {
     _id = {index, t.slots[index].generation};
 }
 
-Object::~Object() {
+void Object::NotifyDestroying() {
+    // Listeners may add or remove listeners of other objects; take this object's list first.
     auto listeners = std::move(_destroyListeners);
+    _destroyListeners.clear();
     for (auto& [key, fn] : listeners) fn();
+}
+
+Object::~Object() {
+    NotifyDestroying();
     ObjectTable& t = Table();
     Slot& slot = t.slots[_id.index];
     slot.object = nullptr;

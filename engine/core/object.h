@@ -37,7 +37,8 @@ public:
     /// True once Destroy() was asked for; the object still exists until the end of the frame.
     bool IsDestroyRequested() const { return _destroyRequested; }
 
-    /// Called once, right before the object is deleted. Returns a key for RemoveDestroyListener.
+    /// Called once, right before the object is deleted (while it and its scene object are still
+    /// intact). Returns a key for RemoveDestroyListener.
     std::uint64_t AddDestroyListener(std::function<void()> listener);
     void RemoveDestroyListener(std::uint64_t key);
 
@@ -46,6 +47,9 @@ public:
 
 protected:
     friend class World;
+    /// Runs and forgets the destroy listeners; the world calls it before deleting a tree, so that
+    /// listeners see the whole tree alive. The destructor runs whatever is left.
+    void NotifyDestroying();
     bool _destroyRequested = false;
 
 private:

@@ -357,6 +357,14 @@ void World::DestroyObjectNow(SceneObject* o) {
     mark(o);
     RunDestroyHooks(o);
     if (!Object::Resolve(id)) return;
+    // Listeners (tasks bound to a behaviour, tweens, ...) run while the whole tree is still intact.
+    std::function<void(SceneObject*)> notify = [&](SceneObject* x) {
+        for (auto& c : x->_children) notify(c.get());
+        for (auto& c : x->_components) c->NotifyDestroying();
+        x->NotifyDestroying();
+    };
+    notify(o);
+    if (!Object::Resolve(id)) return;
     std::unique_ptr<SceneObject> owned;
     auto take = [&](std::vector<std::unique_ptr<SceneObject>>& v) {
         auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == o; });
@@ -378,6 +386,7 @@ void World::DestroyComponentNow(Component* c) {
         }
         Unregister(b);
     }
+    c->NotifyDestroying();
     auto& v = owner->_components;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);

@@ -174,3 +174,20 @@ TEST(TypeNameTest, FullAndShortNames) {
 }
 
 }  // namespace ObjTest
+
+namespace ObjTest {
+
+TEST_F(ObjectsTest, DestroyListenersRunWhileTheWholeTreeIsStillIntact) {
+    SceneObject* root = World().CreateObject("Root");
+    SceneObject* child = World().CreateObject("Child", &root->GetTransform());
+    auto* h = child->AddComponent<Holder>();
+    Handle<SceneObject> rootHandle = root;
+    std::string seen;
+    h->AddDestroyListener([&] { seen = h->GetSceneObject().Path() + (rootHandle ? " root alive" : " root gone"); });
+    World().Destroy(root);
+    Frames(1);
+    EXPECT_EQ(seen, "Root/Child root alive");
+    EXPECT_FALSE(rootHandle);
+}
+
+}  // namespace ObjTest
