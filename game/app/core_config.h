@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
+#include "game/gameplay/currency_pack.h"
 
 namespace Oskerra::Quorrin::Configs {
 
@@ -43,9 +44,8 @@ public:
     Engine::Handle<Engine::Transform> takenDmgTxtPrefab;
     Engine::Handle<Engine::ParticleSystem> upgradedFxPrefab;
     Engine::Handle<Engine::ParticleSystem> upgradedFxMenuPrefab;
-    // TODO: CurrencyPack handles once game/gameplay declares the pack class.
-    Engine::Handle<Engine::SceneObject> moneyPackPrefab;
-    Engine::Handle<Engine::SceneObject> gemsPackPrefab;
+    Engine::Handle<Core::CurrencyPack> moneyPackPrefab;
+    Engine::Handle<Core::CurrencyPack> gemsPackPrefab;
     Engine::Handle<Engine::SceneObject> regularBotPrefab;
     Engine::Handle<Engine::SceneObject> fastBotPrefab;
     Engine::Handle<Engine::SceneObject> bigBotPrefab;

@@ -9,6 +9,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "framework/utilities/int2.h"
+#include "game/gameplay/level_data.h"
 
 namespace Oskerra::Quorrin::Configs {
 
@@ -24,8 +25,7 @@ public:
     /// World position at which level instances are created.
     Engine::Vec3 LevelSpawnPosition{0, 0, 0};
     /// Level templates in play order.
-    // TODO: Handle<Core::LevelData> once game/gameplay/level_data.h lands.
-    std::vector<Engine::Handle<Engine::SceneObject>> Levels;
+    std::vector<Engine::Handle<Core::LevelData>> Levels;
 
     /// True exactly for the two interval choices (the editor shows Interval only then).
     bool _showInterval() const {

@@ -1,0 +1,24 @@
+#include "game/app/app_boot.h"
+
+#include "engine/assets/asset_database.h"
+#include "engine/core/main_loop.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/key_value_store.h"
+#include "game/app/app_consts.h"
+#include "game/app/app_core.h"
+
+namespace Oskerra::Quorrin::AppCore {
+
+void AppBoot::OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataDirectory) {
+    if (!dataDirectory.empty()) Engine::DataDirectory::Set(dataDirectory);
+    Engine::KeyValueStore::OpenForRuntime(runtime, Engine::DataDirectory::StoreFile());
+}
+
+void AppBoot::Start(Engine::Runtime& runtime) {
+    AppCore::ResetForNewRun();
+    Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
+    assets.InstallSceneLoader(runtime.GetWorld());
+    runtime.GetWorld().LoadScene(AppConsts::LoadingSceneName);
+}
+
+}  // namespace Oskerra::Quorrin::AppCore

@@ -1,0 +1,68 @@
+#include "game/app/app_loader.h"
+
+#include <memory>
+
+#include "engine/async/awaitables.h"
+#include "engine/core/main_loop.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text_label.h"
+#include "framework/utilities/routine_runner.h"
+#include "game/app/app_consts.h"
+#include "game/app/app_core.h"
+
+namespace Oskerra::Quorrin::AppCore {
+
+ENGINE_REFLECT(AppLoader, "Oskerra.Quorrin.AppCore.AppLoader") {
+    r.Base<Engine::Behaviour>().Field("_loadingText", &AppLoader::_loadingText);
+}
+
+const char* AppLoader::LoadingText(int step) {
+    switch (step % 3) {
+        case 0: return "Loading.";
+        case 1: return "Loading..";
+        default: return "Loading...";
+    }
+}
+
+void AppLoader::WhenEnabled() { LoadRoutine().Forget(); }
+
+void AppLoader::StartLoadingText() {
+    // Game time accumulated in double, so that 18 frames of 1/60 s make exactly one 0.3 s step.
+    struct State {
+        double elapsed = 0;
+        int i = 0;
+    };
+    auto state = std::make_shared<State>();
+    Engine::Handle<AppLoader> self = this;
+    Trevalo::Utilities::StartRoutine(*this, Trevalo::Utilities::Routine([state, self](float dt) {
+        if (!self) return false;
+        state->elapsed += dt;
+        while (state->elapsed + 1e-6 >= kTextStep) {
+            state->elapsed -= kTextStep;
+            if (self->_loadingText) self->_loadingText->SetText(LoadingText(state->i));
+            ++state->i;
+        }
+        return true;
+    }));
+}
+
+Engine::Task<> AppLoader::LoadRoutine() {
+    StartLoadingText();
+    _cg = GetSceneObject().GetComponent<Engine::CanvasGroup>();
+    co_await Engine::NextFrame();
+    auto load = Engine::Runtime::Current().GetWorld().LoadSceneAsync(AppConsts::MainSceneName);
+    co_await Engine::WaitUntil([load] { return load->isDone; });
+    if (load->failed) throw Engine::Error("The main scene did not load: " + load->error);
+    co_await Engine::NextFrame();
+    co_await Engine::WaitUntil([] { return AppCore::AppInitialized.Value(); });
+    if (_cg) {
+        Engine::Handle<Engine::CanvasGroup> cg = _cg;
+        Engine::Tweens::To<float>(cg.Get(), [cg] { return cg ? cg->Alpha() : 0.0f; }, [cg](const float& a) { if (cg) cg->SetAlpha(a); }, 0.0f,
+                                  kFadeDuration);
+    }
+    co_await Engine::Delay(kFadeDuration);
+    Engine::Destroy(&GetSceneObject());
+}
+
+}  // namespace Oskerra::Quorrin::AppCore
