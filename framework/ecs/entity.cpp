@@ -14,16 +14,16 @@ ENGINE_REFLECT(EntitiesContainer, "Trevalo.Core.ECS.EntitiesContainer") {}
 
 void Entity::Enter(EntityComponent<>* component) {
     std::type_index type = typeid(*component);
-    if (auto it = _allComponents.find(type); it != _allComponents.end()) {
+    for (auto& [t, entry] : _allComponents) {
+        if (t != type) continue;
         // The entry of a destroyed component gives way to its replacement.
-        auto* existing = it->second.Get();
+        auto* existing = entry.Get();
         if (existing && !existing->IsDestroyRequested())
             throw Engine::DuplicateKeyError("An entity holds one component of each class; " + Engine::TypeName::FullOf(*component) + " is already there.");
-        it->second = component;
+        entry = component;
         return;
     }
-    _allComponents.emplace(type, component);
-    _componentOrder.push_back(type);
+    _allComponents.emplace_back(type, component);
 }
 
 void Entity::WhenCreated() {
@@ -48,9 +48,9 @@ void Entity::AfterFrame() {
 void Entity::UpdateRegistration() {
     if (!GetSceneObject().ActiveSelf()) return;
     _enabledComponents.clear();
-    for (const auto& type : _componentOrder) {
+    for (const auto& [type, entry] : _allComponents) {
         // A component destroyed behind the entity's back no longer counts.
-        auto* c = _allComponents.at(type).Get();
+        auto* c = entry.Get();
         if (c && !c->IsDestroyRequested() && c->Enabled()) _enabledComponents.insert(type);
     }
     if (auto* registry = _entitiesContainer.Get()) registry->UpdateEntityRegistration(this);

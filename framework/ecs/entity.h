@@ -4,12 +4,12 @@
 // changed, tells the registry which component classes are enabled.
 
 #include <typeindex>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "framework/ecs/component_class_set.h"
 #include "framework/ecs/entity_component.h"
 
 namespace Trevalo::Core::ECS {
@@ -22,8 +22,8 @@ public:
     /// The component of exactly class T (a subclass is not found under T), or nullptr.
     template <class T>
     T* EComponent() const {
-        auto it = _allComponents.find(typeid(T));
-        return it == _allComponents.end() ? nullptr : static_cast<T*>(it->second.Get());
+        const Engine::Handle<EntityComponent<>>* entry = Find(typeid(T));
+        return entry ? static_cast<T*>(entry->Get()) : nullptr;
     }
     /// The component of class T, added to the scene object first when the entity has none.
     template <class T>
@@ -46,7 +46,7 @@ public:
     /// is inactive. The entity calls it after a frame in which NeedToUpdateRegistration was raised.
     void UpdateRegistration();
     /// The classes of the components that were enabled at the last registration update.
-    const std::unordered_set<std::type_index>& EnabledComponents() const { return _enabledComponents; }
+    const ComponentClassSet& EnabledComponents() const { return _enabledComponents; }
     bool HasEnabled(std::type_index type) const { return _enabledComponents.contains(type); }
 
     /// Raised by components when their enabled state or parent link changes; consumed after the frame.
@@ -60,10 +60,15 @@ protected:
 
 private:
     void Enter(EntityComponent<>* component);
+    const Engine::Handle<EntityComponent<>>* Find(std::type_index type) const {
+        for (const auto& [t, c] : _allComponents)
+            if (t == type) return &c;
+        return nullptr;
+    }
     Engine::Handle<EntitiesContainer> _entitiesContainer;
-    std::unordered_map<std::type_index, Engine::Handle<EntityComponent<>>> _allComponents;
-    std::vector<std::type_index> _componentOrder;  // insertion order of _allComponents
-    std::unordered_set<std::type_index> _enabledComponents;
+    // Keyed by exact class, in the order entered; a flat list, as entities carry few components.
+    std::vector<std::pair<std::type_index, Engine::Handle<EntityComponent<>>>> _allComponents;
+    ComponentClassSet _enabledComponents;
 };
 
 }  // namespace Trevalo::Core::ECS
