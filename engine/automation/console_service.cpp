@@ -23,15 +23,19 @@ void ConsoleService::Write(std::ostream& out, const std::string& answer) {
     ++_answers;
 }
 
-void ConsoleService::RunDriven(LineReader& input, std::ostream& output) {
+void ConsoleService::RunDriven(LineReader& input, std::ostream& output, const std::function<bool()>& interrupted) {
     MainLoop& loop = _runtime.Loop();
     std::string line;
-    while (!loop.QuitRequested() && input.WaitPop(line)) Write(output, _console.RunLine(line));
+    while (!loop.QuitRequested() && !(interrupted && interrupted())) {
+        const auto got = input.WaitPop(line, std::chrono::milliseconds(50));
+        if (got == LineReader::Wait::Ended) return;
+        if (got == LineReader::Wait::Line) Write(output, _console.RunLine(line));
+    }
 }
 
-void ConsoleService::RunDriven() {
+void ConsoleService::RunDriven(const std::function<bool()>& interrupted) {
     LineReader input(STDIN_FILENO);
-    RunDriven(input, std::cout);
+    RunDriven(input, std::cout, interrupted);
 }
 
 void ConsoleService::Follow(std::unique_ptr<LineReader> input, std::ostream& output) {

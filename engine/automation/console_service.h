@@ -10,6 +10,7 @@
 //              frame is drawn; a command that waits for frames holds back the lines after it.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -33,11 +34,11 @@ public:
     Console& GetConsole() { return _console; }
 
     /// Executes every line of `input` in turn, running frames only when a command asks; returns
-    /// once quit was asked (by a command or by the loop) or the input has ended. Must be called
-    /// between frames.
-    void RunDriven(LineReader& input, std::ostream& output);
+    /// once quit was asked (by a command or by the loop), the input has ended, or `interrupted`
+    /// (polled while waiting for input; may be empty) returns true. Must be called between frames.
+    void RunDriven(LineReader& input, std::ostream& output, const std::function<bool()>& interrupted = {});
     /// The same on standard input and standard output.
-    void RunDriven();
+    void RunDriven(const std::function<bool()>& interrupted = {});
 
     /// From the next frame on, executes the lines of `input` between frames (see above). Throws
     /// InvalidOperationError when already following; `output` must outlive the following.

@@ -89,6 +89,15 @@ bool LineReader::WaitPop(std::string& line) {
     return true;
 }
 
+LineReader::Wait LineReader::WaitPop(std::string& line, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(_mutex);
+    if (!_ready.wait_for(lock, timeout, [this] { return !_lines.empty() || _ended; })) return Wait::TimedOut;
+    if (_lines.empty()) return Wait::Ended;
+    line = std::move(_lines.front());
+    _lines.pop_front();
+    return Wait::Line;
+}
+
 bool LineReader::Ended() const {
     std::lock_guard lock(_mutex);
     return _ended;

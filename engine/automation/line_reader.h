@@ -4,6 +4,7 @@
 // pipe) or a stream that never blocks for long (a string stream, a file).
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <istream>
@@ -29,6 +30,9 @@ public:
     bool TryPop(std::string& line);
     /// Waits for the next line; false once the input has ended and every line was taken.
     bool WaitPop(std::string& line);
+    enum class Wait { Line, TimedOut, Ended };
+    /// Waits at most `timeout` for the next line (callers that must also watch for a signal).
+    Wait WaitPop(std::string& line, std::chrono::milliseconds timeout);
     /// True once the input has ended (lines may still be queued).
     bool Ended() const;
 

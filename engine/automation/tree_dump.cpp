@@ -18,7 +18,7 @@
 namespace Engine::Automation {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 bool HasCanvasAbove(const SceneObject& o) {
     for (const SceneObject* p = o.Parent(); p; p = p->Parent())
