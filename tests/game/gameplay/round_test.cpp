@@ -1,0 +1,154 @@
+// The round lifecycle: launching (with and without the level behind the menu), the Space and Return
+// conditions, the end sequence (vibration, 0.5 s of game time, the result announced before the level
+// index is raised, the round-end window) and a round ended only once.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/time.h"
+#include "framework/managers/managers.h"
+#include "game/app/app_parameters.h"
+#include "game/screens/uiw_gameplay.h"
+#include "game/screens/uiw_round_end.h"
+#include "tests/game/gameplay/world_fixture.h"
+
+namespace {
+
+using namespace Tests::Game;
+constexpr const char* kNoVibrationManager = "[MVibration]: Action failed. Vibration Manager is not initialized yet.";
+
+class RoundTest : public WorldTest {
+protected:
+    void SetUp() override {
+        AddLevelTemplate("Arena1");
+        PlaceManagers();
+        finished = game->OnRoundFinished.Subscribe([this](bool victory) {
+            results.push_back(victory);
+            levelWhenFinished = data->Level.Value();
+            finishedAt = Engine::Time::GameTime();
+        });
+    }
+    Trevalo::Core::UI::UIWindow* CurrentWindow() { return ui->CurrentWindow().Value().Get(); }
+
+    Engine::Disposable finished;
+    std::vector<bool> results;
+    int levelWhenFinished = -1;
+    double finishedAt = 0;
+};
+
+TEST_F(RoundTest, LaunchingFadesLoadsTheLevelOpensTheGameplayWindowAndStartsTheRound) {
+    int started = 0;
+    bool activeWhenStarted = true;
+    auto sub = game->OnRoundStarted.Subscribe([&] {
+        ++started;
+        activeWhenStarted = game->RoundIsActive;
+    });
+    world->PlayerIdleView(true);
+    Engine::Task<> launch = game->LaunchRound();
+    Frames(1);
+    EXPECT_FALSE(launch.IsCompleted());  // the screen is fading to black
+    EXPECT_FALSE(Engine::IsAlive(world->CurrentLevel.Value()));
+    Seconds(0.6f);
+    ASSERT_TRUE(launch.IsCompleted());
+    EXPECT_TRUE(launch.IsSucceeded());
+    EXPECT_TRUE(Engine::IsAlive(world->CurrentLevel.Value()));
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(activeWhenStarted);
+    EXPECT_TRUE(game->RoundIsActive);
+    EXPECT_FALSE(world->LevelLoaded.Value());
+    EXPECT_TRUE(mainCamera->GetSceneObject().ActiveSelf());  // gameplay view
+    EXPECT_FALSE(idleView->ActiveSelf());
+    EXPECT_NE(dynamic_cast<UI::UIWGameplay*>(CurrentWindow()), nullptr);
+}
+
+TEST_F(RoundTest, WithTheLevelBehindTheMenuLaunchingNeitherFadesNorReloads) {
+    Core::LevelData* standing = LoadLevel();
+    int reloads = 0;
+    auto sub = world->LevelReloading.Subscribe([&] { ++reloads; });
+    AppCore::AppParameters::LoadLevelInMenu = true;
+    Engine::Task<> launch = game->LaunchRound();
+    EXPECT_TRUE(launch.IsCompleted());  // nothing to wait for
+    EXPECT_TRUE(game->RoundIsActive);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(world->CurrentLevel.Value().Get(), standing);
+}
+
+struct EndCase {
+    const char* name;
+    /// Ends the round: presses a key (one frame) or fires conditions directly.
+    std::function<void(AppManagers::MGame&, const std::function<void(Engine::Key)>& press)> act;
+    bool victory;
+};
+
+class RoundEndTest : public RoundTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(RoundEndTest, EndsOnceWithVibrationHalfASecondPauseResultThenLevelAndWindow) {
+    const EndCase c = GetParam();
+    StartRound();
+    data->Level = 4;
+    Logged().Clear();
+    const double endedAt = Engine::Time::GameTime();
+    c.act(*game, [this](Engine::Key k) { Press(k); });
+
+    EXPECT_FALSE(game->RoundIsActive);
+    EXPECT_EQ(Logged().Count(kNoVibrationManager), 1);  // the haptic feedback comes before the pause
+    EXPECT_TRUE(results.empty());
+    Seconds(0.4f);
+    EXPECT_TRUE(results.empty());
+    Seconds(0.2f);
+    Frames(2);
+
+    ASSERT_EQ(results, std::vector<bool>{c.victory});
+    EXPECT_NEAR(finishedAt - endedAt, 0.5, 1.5 / 60);
+    EXPECT_EQ(levelWhenFinished, 4);  // listeners see the level that was played
+    EXPECT_EQ(data->Level.Value(), c.victory ? 5 : 4);
+    auto* roundEnd = dynamic_cast<UI::UIWRoundEnd*>(CurrentWindow());
+    ASSERT_NE(roundEnd, nullptr);
+    EXPECT_EQ(roundEnd->Victory(), c.victory);
+    EXPECT_EQ(Logged().Count(kNoVibrationManager), 1);
+
+    // Disarmed: nothing ends the round again.
+    Press(Engine::Key::Space);
+    Press(Engine::Key::Return);
+    game->LoseConditionReached.Fire();
+    Seconds(1);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, RoundEndTest,
+    testing::Values(EndCase{"SpaceWins", [](AppManagers::MGame&, const auto& press) { press(Engine::Key::Space); }, true},
+                    EndCase{"ReturnLoses", [](AppManagers::MGame&, const auto& press) { press(Engine::Key::Return); }, false},
+                    EndCase{"LoseFiredTwice",
+                            [](AppManagers::MGame& g, const auto&) {
+                                g.LoseConditionReached.Fire();
+                                g.LoseConditionReached.Fire();
+                            },
+                            false},
+                    EndCase{"WinAfterLoseInTheSameFrame",
+                            [](AppManagers::MGame& g, const auto&) {
+                                g.LoseConditionReached.Fire();
+                                g.WinConditionReached.Fire();
+                            },
+                            false}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTest, KeysDoNothingOutsideARound) {
+    Press(Engine::Key::Space);
+    Press(Engine::Key::Return);
+    Seconds(1);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(data->Level.Value(), 0);
+}
+
+TEST_F(RoundTest, TheEndPauseFollowsTheTimeScale) {
+    StartRound();
+    Engine::Time::SetTimeScale(2);
+    game->WinConditionReached.Fire();
+    Seconds(0.2f);  // 0.4 s of game time
+    EXPECT_TRUE(results.empty());
+    Seconds(0.1f);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+}  // namespace
