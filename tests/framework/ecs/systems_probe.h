@@ -25,7 +25,7 @@ class Recording : public SystemClass<Self, Base> {
 public:
     /// While false, OnSystemEnable waits (checked at every update stage).
     static inline bool gateOpen = true;
-    int updates = 0;
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
 
 protected:
     static std::string Name() { return Engine::TypeName::Short<Self>(); }
@@ -34,6 +34,8 @@ protected:
     Engine::Task<> OnSystemEnable() override { co_await Engine::WaitUntil([] { return gateOpen; }); }
     void OnSystemDisable() override { journal.push_back(Name() + " disabled"); }
     void OnSystemUpdate() override { ++updates; }
+    void OnSystemFixedUpdate() override { ++fixedUpdates; }
+    void OnSystemLateUpdate() override { ++lateUpdates; }
 };
 
 template <class Self>
@@ -65,6 +67,19 @@ class SAnotX : public EntityRecording<SAnotX> {
     ENGINE_REFLECTED(SAnotX)
 public:
     static SystemDeclarations Declarations() { return {OnEntitiesWithComponents<CA>{}, OnEntitiesWithoutComponents<CX>{}}; }
+};
+
+/// Entities with X; its registration hook deactivates the entity's object at once.
+class SKick : public EntityRecording<SKick> {
+    ENGINE_REFLECTED(SKick)
+public:
+    static SystemDeclarations Declarations() { return {OnEntitiesWithComponents<CX>{}}; }
+
+protected:
+    void OnEntityRegistered(Entity* e) override {
+        EntityRecording<SKick>::OnEntityRegistered(e);
+        e->GetSceneObject().SetActive(false);
+    }
 };
 
 /// Over the A components of entities that also carry B.

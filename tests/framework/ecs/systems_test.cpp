@@ -11,6 +11,7 @@ ENGINE_REFLECT(SysProbe::SAB, "SysProbe.SAB") {}
 ENGINE_REFLECT(SysProbe::SAB2, "SysProbe.SAB2") {}
 ENGINE_REFLECT(SysProbe::SAnotX, "SysProbe.SAnotX") {}
 ENGINE_REFLECT(SysProbe::SCompA, "SysProbe.SCompA") {}
+ENGINE_REFLECT(SysProbe::SKick, "SysProbe.SKick") {}
 
 namespace {
 
@@ -53,15 +54,17 @@ TEST_F(SystemsTest, AnEntityRegisteredDuringOnSystemEnableIsMatchedByTheInitiali
     EXPECT_TRUE(e->HasEnabled(typeid(CB)));
     EXPECT_EQ(Take(), Journal{});
     EXPECT_FALSE(sys->IsInitialized());
-    EXPECT_EQ(sys->updates, 0);
+    EXPECT_EQ(sys->updates + sys->fixedUpdates + sys->lateUpdates, 0);  // no per-frame hook while initialising
 
     SAB::gateOpen = true;
     Frames(1);
     EXPECT_TRUE(sys->IsInitialized());
     EXPECT_EQ(Take(), Journal{"SAB reg E1 (in set)"});
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(Take(), Journal{});
     EXPECT_GT(sys->updates, 0);
+    EXPECT_GT(sys->fixedUpdates, 0);
+    EXPECT_GT(sys->lateUpdates, 0);
 }
 
 TEST_F(SystemsTest, GainingARequiredComponentMatchesAtTheEndOfThatFrameOnce) {
@@ -295,6 +298,23 @@ TEST_F(SystemsTest, TheExtensionNamesTheFirstNullArgument) {
         } catch (const ArgumentNullError& error) {
             EXPECT_EQ(error.ParamName(), c.param);
         }
+    }
+}
+
+TEST_F(SystemsTest, AnEntityThatLeavesInsideItsOwnRegistrationHookIsNotKept) {
+    for (bool matchedBySnapshot : {true, false}) {
+        SKick* sys = nullptr;
+        if (!matchedBySnapshot) sys = AddSystem<SKick>("Kick");
+        Entity* e = Spawn<CX>("E");
+        Frames(1);
+        if (matchedBySnapshot) sys = AddSystem<SKick>("Kick");
+        const std::string reg = matchedBySnapshot ? "SKick reg E (in set)" : "SKick reg E";
+        EXPECT_EQ(Take(), (Journal{reg, "SKick bag E", "SKick unreg E"})) << matchedBySnapshot;
+        EXPECT_TRUE(sys->AffectedEntities().Empty()) << matchedBySnapshot;
+        Engine::Destroy(&e->GetSceneObject());
+        Engine::Destroy(&sys->GetSceneObject());
+        Frames(1);
+        Take();
     }
 }
 
