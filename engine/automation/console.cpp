@@ -8,6 +8,7 @@
 #include "engine/automation/values.h"
 #include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
+#include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 
@@ -203,16 +204,19 @@ Console::Outcome Console::Step(const Words& w) {
 }
 
 Console::Outcome Console::Screenshot(const std::string& file) {
+    // The renderer's backend comes up with the first frame drawn after the window opened, so the
+    // window is what tells whether a frame will be drawn.
     Renderer* renderer = _runtime.FindService<Renderer>();
-    if (!renderer || !renderer->IsDrawing())
+    Platform* platform = _runtime.FindService<Platform>();
+    if (!renderer || !platform || !platform->GetWindow())
         throw InvalidOperationError("screenshot needs a window or the offscreen renderer, and this run draws nothing (drop --headless; without a display set SDL_VIDEODRIVER=offscreen)");
     renderer->CaptureNextFrame();
     Clock& clock = _runtime.GetClock();
     MainLoop& loop = _runtime.Loop();
     const std::int64_t giveUp = clock.frameCount + kScreenshotFrames;
     Outcome out;
-    out.waitUntil = [renderer, &clock, &loop, giveUp] {
-        return !renderer->CapturePending() || !renderer->IsDrawing() || clock.frameCount >= giveUp || loop.QuitRequested();
+    out.waitUntil = [renderer, platform, &clock, &loop, giveUp] {
+        return !renderer->CapturePending() || !platform->GetWindow() || clock.frameCount >= giveUp || loop.QuitRequested();
     };
     out.then = [renderer, file] {
         if (renderer->CapturePending() || renderer->LastCapture().Empty()) throw InvalidOperationError("no frame was drawn, so no screenshot was written");
