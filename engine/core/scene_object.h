@@ -61,8 +61,10 @@ public:
     }
     /// The component of exactly the class T, or nullptr.
     template <class T> T* GetExactComponent() const {
-        for (auto& c : _components)
-            if (typeid(*c) == typeid(T) && !c->IsDestroyRequested()) return static_cast<T*>(c.get());
+        for (auto& c : _components) {
+            const Component& component = *c;
+            if (typeid(component) == typeid(T) && !component.IsDestroyRequested()) return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {

@@ -68,8 +68,9 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& src, CloneMap& ma
         const ClassInfo* cls = ClassRegistry::Of(*c);
         if (!cls) throw InvalidOperationError("Cannot instantiate " + src.Path() + ": component class " + TypeName::FullOf(*c) + " is not reflected.");
         Component* copy;
-        if (dynamic_cast<const Transform*>(c.get())) {
-            if (typeid(*c) == typeid(Transform)) copy = &dst->GetTransform();
+        const Component& component = *c;
+        if (dynamic_cast<const Transform*>(&component)) {
+            if (typeid(component) == typeid(Transform)) copy = &dst->GetTransform();
             else copy = dst->AddComponent(*cls);  // replaces the transform
         } else {
             copy = dst->AddComponent(*cls);  // detached: no lifecycle runs
@@ -367,8 +368,12 @@ void World::DestroyObjectNow(SceneObject* o) {
     if (!Object::Resolve(id)) return;
     std::unique_ptr<SceneObject> owned;
     auto take = [&](std::vector<std::unique_ptr<SceneObject>>& v) {
-        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == o; });
-        if (it != v.end()) { owned = std::move(*it); v.erase(it); }
+        // From the back: shutdown and scene loads remove the last root first, which keeps them linear.
+        auto it = std::find_if(v.rbegin(), v.rend(), [&](auto& p) { return p.get() == o; });
+        if (it != v.rend()) {
+            owned = std::move(*it);
+            v.erase(std::next(it).base());
+        }
     };
     if (o->_parent) take(o->_parent->_children);
     else if (o->_scene) take(o->_scene->_roots);
