@@ -1,23 +1,18 @@
 #include "game/presentation/vibrations.h"
 
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "framework/managers/managers.h"
+#include "game/presentation/mvibrations.h"
 
-namespace Oskerra::Quorrin {
-namespace {
-const bool kVibrationsTypesReflected = Engine::ReflectEnum<Configs::VibrationsTypes>(
-    {{"UIButtonClick", Configs::VibrationsTypes::UIButtonClick},
-     {"RoundWin", Configs::VibrationsTypes::RoundWin},
-     {"RoundLose", Configs::VibrationsTypes::RoundLose}},
-    "Oskerra.Quorrin.Configs.VibrationsTypes");
-}  // namespace
+namespace Oskerra::Quorrin::AppManagers {
 
-namespace AppManagers {
-
-void Vibrations::PlayVibration(Configs::VibrationsTypes) {
-    // The vibration manager is not part of the game yet: there is never one to forward to.
-    Engine::Log::Error("[MVibration]: Action failed. Vibration Manager is not initialized yet.");
+void Vibrations::PlayVibration(Configs::VibrationsTypes vibrationType) {
+    MVibrations* vibrations = Trevalo::Core::ManagersCore::Managers::Resolve<MVibrations>();
+    if (!vibrations) {
+        Engine::Log::Error("[MVibration]: Action failed. Vibration Manager is not initialized yet.");
+        return;
+    }
+    vibrations->PlayVibration(vibrationType);
 }
 
-}  // namespace AppManagers
-}  // namespace Oskerra::Quorrin
+}  // namespace Oskerra::Quorrin::AppManagers

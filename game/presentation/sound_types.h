@@ -1,0 +1,12 @@
+#pragma once
+// The game's kinds of one-shot sound and of music track (keys of the sounds configuration).
+
+#include <cstdint>
+
+namespace Oskerra::Quorrin::Configs {
+
+enum class SoundTypes : std::int32_t { UIButtonClick = 0, PlaceHolder1 = 1, PlaceHolder2 = 2, PlaceHolder3 = 3 };
+
+enum class MusicTypes : std::int32_t { DefaultMusic = 0 };
+
+}  // namespace Oskerra::Quorrin::Configs

@@ -1,0 +1,21 @@
+#include "game/presentation/sounds_config.h"
+
+namespace Oskerra::Quorrin::Configs {
+
+static const bool g_soundTypes = Engine::ReflectEnum<SoundTypes>({{"UIButtonClick", SoundTypes::UIButtonClick},
+                                                                  {"PlaceHolder1", SoundTypes::PlaceHolder1},
+                                                                  {"PlaceHolder2", SoundTypes::PlaceHolder2},
+                                                                  {"PlaceHolder3", SoundTypes::PlaceHolder3}},
+                                                                 "Oskerra.Quorrin.Configs.SoundTypes");
+static const bool g_musicTypes =
+    Engine::ReflectEnum<MusicTypes>({{"DefaultMusic", MusicTypes::DefaultMusic}}, "Oskerra.Quorrin.Configs.MusicTypes");
+
+ENGINE_RECORD(AudioClipParameters, "Oskerra.Quorrin.Configs.AudioClipParameters") {
+    r.Field("Clip", &AudioClipParameters::Clip).Field("Volume", &AudioClipParameters::Volume);
+}
+
+ENGINE_REFLECT(SoundsConfig, "Oskerra.Quorrin.Configs.SoundsConfig") {
+    r.Field("Music", &SoundsConfig::Music).Field("Sounds", &SoundsConfig::Sounds);
+}
+
+}  // namespace Oskerra::Quorrin::Configs

@@ -1,0 +1,10 @@
+#pragma once
+// The game's kinds of haptic feedback (keys of the vibrations configuration).
+
+#include <cstdint>
+
+namespace Oskerra::Quorrin::Configs {
+
+enum class VibrationsTypes : std::int32_t { UIButtonClick = 0, RoundWin = 1, RoundLose = 2 };
+
+}  // namespace Oskerra::Quorrin::Configs
