@@ -231,7 +231,10 @@ Engine::Task<UIEntity*> UIManager::ResolveUIEntityAsync(const std::type_info& en
     timeout.CancelAfterRealtime(timeOut);
     std::optional<Engine::Handle<UIEntity>> found = co_await ManagersCore::FirstValueAwait<Engine::Handle<UIEntity>>(
         _newRegisteredEntity,
-        [&entityClass](const Engine::Handle<UIEntity>& e) { return e.Get() && typeid(*e.Get()) == entityClass; },
+        [&entityClass](const Engine::Handle<UIEntity>& e) {
+            const UIEntity* entity = e.Get();
+            return entity && typeid(*entity) == entityClass;
+        },
         timeout.Token());
     timeout.Dispose();
     if (found) co_return found->Get();

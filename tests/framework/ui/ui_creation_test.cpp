@@ -150,10 +150,11 @@ TEST_F(UICreationTest, WithLoggingOffOnlyWarningsAndErrorsAreWritten) {
 
 TEST_F(UICreationTest, WithoutAConfigurationTheManagerRemovesItselfAndTheFacadeFindsNothing) {
     Place(/*withConfig=*/false);
+    Engine::SceneObject& object = manager->GetSceneObject();
     EXPECT_EQ(Lines(LogLevel::Error), (std::vector<std::string>{"[UIManager]: UIConfig should be stated!", "[UIManager]: Self destructed."}));
     Frames(1);
     EXPECT_EQ(World().FindObjectOfType<UIManager>(), nullptr);
-    EXPECT_TRUE(manager->GetSceneObject().GetTransform().Children().empty());
+    EXPECT_TRUE(object.GetTransform().Children().empty());
     Logged().Clear();
     UIM::HideAllUI();
     UIM::SetFadeColor(Engine::Color::Red());
