@@ -3,6 +3,10 @@ add_library(quorrin_options INTERFACE)
 target_compile_options(quorrin_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 target_include_directories(quorrin_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Every module library must stay loaded, even one no code calls directly: its reflected classes register
+# at load time (content creates them by name). Debian's linker drops unused libraries by default.
+target_link_options(quorrin_options INTERFACE -Wl,--no-as-needed)
+
 # Development builds log; Release builds write no log at all.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_compile_definitions(quorrin_options INTERFACE QUORRIN_RELEASE=1)
