@@ -1,0 +1,32 @@
+#include "game/gameplay/dynamic_difficulty_config.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/content_validators.h"
+
+namespace Oskerra::Quorrin::Configs {
+
+ENGINE_REFLECT(DynamicDifficultyConfig, "Oskerra.Quorrin.Configs.DynamicDifficultyConfig") {
+    r.Field("MinMaxDifficulties", &DynamicDifficultyConfig::MinMaxDifficulties)
+        .Field("MatchesCoundStartAfter", &DynamicDifficultyConfig::MatchesCoundStartAfter)
+        .Field("WinsInARowToIncreaseDifficulty", &DynamicDifficultyConfig::WinsInARowToIncreaseDifficulty)
+        .Field("LosesInARowToDecreaseDifficulty", &DynamicDifficultyConfig::LosesInARowToDecreaseDifficulty);
+}
+
+bool DynamicDifficultyConfig::Validate() {
+    const Engine::Vec2 range = MinMaxDifficulties;
+    const std::int32_t start = MatchesCoundStartAfter, wins = WinsInARowToIncreaseDifficulty, loses = LosesInARowToDecreaseDifficulty;
+    MatchesCoundStartAfter = std::max(MatchesCoundStartAfter, 0);
+    WinsInARowToIncreaseDifficulty = std::max(WinsInARowToIncreaseDifficulty, 1);
+    LosesInARowToDecreaseDifficulty = std::max(LosesInARowToDecreaseDifficulty, 1);
+    MinMaxDifficulties = {std::trunc(MinMaxDifficulties.x), std::trunc(MinMaxDifficulties.y)};
+    return start != MatchesCoundStartAfter || wins != WinsInARowToIncreaseDifficulty || loses != LosesInARowToDecreaseDifficulty ||
+           !(range == MinMaxDifficulties);
+}
+
+// The checker notices the corrected fields itself and reports them for --fix.
+static const bool g_difficultyCheck =
+    Engine::ContentValidators::Register<DynamicDifficultyConfig>([](DynamicDifficultyConfig& c, Engine::ValidationContext&) { c.Validate(); });
+
+}  // namespace Oskerra::Quorrin::Configs
