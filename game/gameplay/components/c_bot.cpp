@@ -2,6 +2,11 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/errors.h"
+#include "engine/reactive/streams.h"
+#include "framework/managers/managers.h"
+#include "game/app/mconfig.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/mworld.h"
 #include "game/app/app_consts.h"
 #include "game/gameplay/components/c_bot_view.h"
 #include "game/gameplay/components/c_find_target.h"
@@ -27,7 +32,12 @@ CNavMeshMovement* CBot::Movement() const { return _movement.Get(); }
 CFindTarget* CBot::FindTarget() const { return _findTarget.Get(); }
 CWeapon* CBot::Weapon() const { return _weapon.Get(); }
 
+using Trevalo::Core::ManagersCore::Managers;
+
 namespace {
+// The kill is counted and rewarded this long before the bot is removed.
+constexpr float kRewardLead = 0.1f;
+
 struct KindStats {
     int health;
     float damage;
@@ -64,17 +74,56 @@ void CBot::Init(BotUnitType type, const Configs::EnemyBalanceItem& waveData) {
         _dead = true;
         Die.Fire();
     }).AddTo(LifetimeDisposables);
-    // The hit presentation (damage number, bar) hooks in here, before the health drops.
     health.TakeDamage.Subscribe([this](float dmg) {
         CHealth& h = *_health;
+        if (CBotView* v = View()) v->ShowTakenDmg(h.CurrentHp.Value(), h.MaxHp.Value(), dmg);
         h.CurrentHp = h.CurrentHp.Value() - dmg;
     }).AddTo(LifetimeDisposables);
+    Die.Subscribe([this] { OnDie(); }).AddTo(LifetimeDisposables);
     if (auto* w = Weapon()) {
         w->Shoot.Subscribe([this] {
             if (auto* v = View())
                 if (auto* a = v->Animator()) a->SetTrigger(AppCore::AppConsts::AnimShoot);
         }).AddTo(LifetimeDisposables);
     }
+}
+
+float CBot::DieFx() {
+    switch (Type) {
+        case BotUnitType::Regular: return 1.5f;
+        case BotUnitType::None: return 2.0f;
+        case BotUnitType::Fast:
+        case BotUnitType::Big:
+        case BotUnitType::Boss: {
+            auto* config = Managers::Resolve<AppManagers::MConfig>();
+            auto* world = Managers::Resolve<AppManagers::MWorld>();
+            if (config && world)
+                if (const Engine::ParticleSystem* fx = config->Core()->vehicleDieFxPrefab.Get()) world->SpawnFx(fx, GetTransform().Position(), true);
+            return 2.0f;
+        }
+    }
+    throw Engine::ArgumentOutOfRangeError("Type");
+}
+
+void CBot::OnDie() {
+    if (CNavMeshMovement* m = Movement())
+        if (Engine::NavAgent* agent = m->Agent()) agent->Stop();
+    const float delay = DieFx();
+    if (CBotView* v = View()) v->OnDie(delay);
+    Engine::Timer(delay - kRewardLead).Subscribe([this] { Reward(); }).AddTo(LifetimeDisposables);
+}
+
+void CBot::Reward() {
+    const Engine::Vec3 position = GetTransform().Position();
+    auto* world = Managers::Resolve<AppManagers::MWorld>();
+    if (!world) {
+        LogError("MWorld is not registered; the kill is neither counted nor rewarded.");
+        return;
+    }
+    Core::LevelData* level = world->CurrentLevel.Value().Get();
+    if (level) level->KillCounter = level->KillCounter.Value() + 1;
+    world->SpawnCurrency(position, CoinDrop, CurrencyType::Money, false);
+    if (level && (Type == BotUnitType::Fast || Type == BotUnitType::Big || Type == BotUnitType::Boss)) level->SpawnGemRewardByBotType(Type, position);
 }
 
 }  // namespace Oskerra::Quorrin::Components

@@ -1,6 +1,8 @@
 #pragma once
-// The bot component: ties a bot's health, view, movement, target finder and weapon together, and
-// takes its kind and stats from the wave's balance row when the level spawns it.
+// The bot component: ties a bot's health, view, movement, target finder and weapon together, takes
+// its kind and stats from the wave's balance row when the level spawns it, and runs its death: the
+// agent stops, the view plays the death, and 0.1 s before the bot is removed the kill is counted and
+// its money (and, for fast, big and boss bots, gems) is dropped.
 
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
@@ -39,11 +41,18 @@ public:
     /// reactions (death on running out of health, damage from hits, the shoot animation). A kind
     /// outside the enumeration throws ArgumentOutOfRangeError("type"); None changes no stat.
     void Init(BotUnitType type, const Configs::EnemyBalanceItem& waveData);
+    /// Plays the kind's death effect (vehicleDieFxPrefab at the bot for Fast, Big and Boss) and
+    /// returns the death delay in seconds: 1.5 for Regular, 2 otherwise. A kind outside the
+    /// enumeration throws ArgumentOutOfRangeError("Type").
+    float DieFx();
 
 protected:
     void OnComponentCreation() override;
 
 private:
+    void OnDie();
+    void Reward();
+
     Engine::Handle<CHealth> _health;
     Engine::Handle<CBotView> _view;
     Engine::Handle<CNavMeshMovement> _movement;

@@ -1,12 +1,17 @@
 #pragma once
-// The look of a bot: its intact model, the loose parts shown when a vehicle breaks apart, and its
-// animator. The hit and death presentation builds on these fields.
+// The look of a bot: its intact model, the loose parts shown when a vehicle breaks apart, its
+// animator and its floating health canvas. It presents hits (impact effect, damage number, health
+// bar) and death (the "Die" animation, the vehicle breaking into exploding parts, the removal).
 
 #include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "framework/ecs/entity_component.h"
+
+namespace Oskerra::Quorrin::Core {
+class HealthCanvas;
+}
 
 namespace Oskerra::Quorrin::Components {
 
@@ -23,6 +28,16 @@ public:
     const std::vector<Engine::Handle<Engine::SceneObject>>& PartsViewGo() const { return _partsViewGo; }
     /// The bot on the same object, found when the view is enabled.
     CBot* Bot() const;
+    /// First health canvas among the children, found when the component is created; may be null.
+    Core::HealthCanvas* Canvas() const;
+
+    /// One hit, given the health before it: the impact effect 1.5 above the bot, the damage number
+    /// (vehicle style for every kind but Regular) and, when the bot survives, the bar's drain.
+    void ShowTakenDmg(float currHp, float maxHp, float dmg);
+    /// Death over `dieDelay` seconds of game time: the "Die" trigger; a vehicle hides its model, loses
+    /// its own body and collider and throws its parts apart (each removed 0.1 s before the end); the
+    /// bot object is destroyed when the delay is over.
+    void OnDie(float dieDelay);
 
 protected:
     void OnComponentCreation() override;
@@ -33,6 +48,7 @@ private:
     std::vector<Engine::Handle<Engine::SceneObject>> _partsViewGo;
     Engine::Handle<Engine::Animator> _animator;
     Engine::Handle<CBot> _bot;
+    Engine::Handle<Core::HealthCanvas> _canvas;
 };
 
 }  // namespace Oskerra::Quorrin::Components

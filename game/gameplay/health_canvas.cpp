@@ -1,0 +1,127 @@
+#include "game/gameplay/health_canvas.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/reflection.h"
+#include "engine/core/world.h"
+#include "engine/reactive/streams.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "framework/managers/managers.h"
+#include "game/app/mconfig.h"
+#include "game/presentation/mcamera.h"
+
+namespace Oskerra::Quorrin::Core {
+
+using Trevalo::Core::ManagersCore::Managers;
+
+ENGINE_REFLECT(HealthCanvas, "Oskerra.Quorrin.Core.HealthCanvas") {
+    r.Field("_hpBar", &HealthCanvas::_hpBar)
+        .Field("_fillImg", &HealthCanvas::_fillImg)
+        .Field("_defaultColor", &HealthCanvas::_defaultColor)
+        .Field("_takeDmgColor", &HealthCanvas::_takeDmgColor);
+}
+
+namespace {
+// "{0}" of the damage truncated toward zero; values beyond a 64-bit integer keep their float text.
+std::string DamageText(float dmg) {
+    const double whole = std::trunc(static_cast<double>(dmg));
+    if (std::isfinite(whole) && std::fabs(whole) < 9.0e18) return fmt::format("{}", static_cast<std::int64_t>(whole));
+    return fmt::format("{}", whole);
+}
+}  // namespace
+
+Engine::Image* HealthCanvas::FillImg() const { return _fillImg.Get(); }
+
+void HealthCanvas::WhenCreated() { _canvas = GetComponent<Engine::Canvas>(); }
+
+void HealthCanvas::WhenEnabled() { Enable(); }
+
+Engine::Task<> HealthCanvas::Enable() {
+    AppManagers::MConfig* config = co_await Managers::ResolveAsync<AppManagers::MConfig>();
+    AppManagers::MCamera* camera = co_await Managers::ResolveAsync<AppManagers::MCamera>();
+    if (!IsActiveAndEnabled()) co_return;
+    if (config) _config = config;
+    if (camera) {
+        if (Engine::Canvas* canvas = _canvas.Get()) canvas->SetEventCamera(camera->MainCamera());
+        _camT = camera->CamT();
+    }
+    if (Engine::SceneObject* bar = _hpBar.Get()) bar->SetActive(false);
+}
+
+void HealthCanvas::WhenDisabled() {
+    _tween.Kill();
+    _lifetimeDisposables.Clear();
+}
+
+void HealthCanvas::EachFrame() {
+    // Parallel to the view plane (the camera's forward and up), not turned toward the camera's position.
+    if (Engine::Transform* cam = _camT.Get()) GetTransform().SetRotation(Engine::Quat::LookRotation(cam->Forward(), cam->Up()));
+}
+
+AppManagers::MConfig* HealthCanvas::Config() {
+    // A hit can arrive before the enabling routine has resolved the manager.
+    if (!_config) _config = Managers::Resolve<AppManagers::MConfig>();
+    return _config.Get();
+}
+
+void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
+    AppManagers::MConfig* config = Config();
+    if (!config || !(maxHp > 0)) return;  // no fraction of a zero maximum
+    Engine::SceneObject* bar = _hpBar.Get();
+    if (bar) bar->SetActive(true);
+    Engine::Image* fill = _fillImg.Get();
+    const float from = currentHp / maxHp;
+    if (fill) fill->SetFillAmount(from);
+    const float d = config->Core()->takenDmgHpBarDuration * 0.5f;
+
+    Engine::Handle<Engine::Image> fillHandle = fill;
+    Engine::Handle<Engine::SceneObject> barHandle = bar;
+    auto last = std::make_shared<float>(from);
+    _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [this, fillHandle, last](float t) {
+        *last = t;
+        if (Engine::Image* f = fillHandle.Get()) {
+            f->SetFillAmount(t);
+            f->SetColor(_takeDmgColor);
+        }
+    });
+    // Each hit hides the bar on its own timer, even while a later hit is still draining it.
+    _tween.OnComplete([this, fillHandle, barHandle, last, d] {
+        if (Engine::Image* f = fillHandle.Get()) {
+            f->SetFillAmount(*last);
+            f->SetColor(_defaultColor);
+        }
+        Engine::Timer(d).Subscribe([barHandle] {
+            if (Engine::SceneObject* b = barHandle.Get()) b->SetActive(false);
+        }).AddTo(_lifetimeDisposables);
+    });
+}
+
+void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool vehicle) {
+    AppManagers::MConfig* config = Config();
+    if (!config) return;
+    const Configs::CoreConfig& core = *config->Core();
+    const Engine::Transform* templ = core.takenDmgTxtPrefab.Get();
+    if (!templ) return;
+
+    Engine::SceneObject* number = Engine::World::Current().Instantiate(&templ->GetSceneObject(), pos, Engine::Quat::Identity(), &GetTransform());
+    Engine::Transform& t = number->GetTransform();
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&t)) rect->SetAnchoredPosition(rect->AnchoredPosition() + Engine::Vec2{0, core.takenDmgHpTxtOffset.x});
+    t.SetLocalRotation(Engine::Quat::Identity());
+    if (auto* label = number->GetComponentInChildren<Engine::TextLabel>(true)) label->SetText(DamageText(dmg));
+
+    const float height = vehicle ? core.takenDmgHpTxtOffset.y * 3 : core.takenDmgHpTxtOffset.y;
+    Engine::Handle<Engine::SceneObject> handle = number;
+    Engine::Tweens::MoveLocalY(&t, height, core.takenDmgHpTxtDuration).OnComplete([handle] {
+        if (Engine::SceneObject* n = handle.Get(); n && !n->IsDestroyRequested()) Engine::World::Current().Destroy(n);
+    });
+}
+
+}  // namespace Oskerra::Quorrin::Core

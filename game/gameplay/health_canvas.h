@@ -1,0 +1,63 @@
+#pragma once
+// The floating canvas over a bot: it stays parallel to the view plane, shows a rising damage number
+// for every hit and a health bar that drains from the old health to the new in the damage colour,
+// returns to its resting colour and hides itself a moment later.
+
+#include "engine/async/task.h"
+#include "engine/core/math.h"
+#include "engine/core/scene_object.h"
+#include "engine/reactive/subscription_bag.h"
+#include "engine/tween/tween.h"
+#include "framework/managers/mb_with_log.h"
+
+namespace Engine {
+class Canvas;
+class Image;
+class Transform;
+}  // namespace Engine
+
+namespace Oskerra::Quorrin::AppManagers {
+class MConfig;
+}
+
+namespace Oskerra::Quorrin::Core {
+
+class HealthCanvas : public Trevalo::Utilities::MBWithLog {
+    ENGINE_REFLECTED(HealthCanvas)
+public:
+    /// Shows the bar at currentHp / maxHp and drains it to (currentHp - dmg) / maxHp over half of
+    /// takenDmgHpBarDuration; the bar hides the same time after the drain ends. Health values are
+    /// those before the hit. Without MConfig registered nothing happens.
+    void ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg);
+    /// A damage number (dmg truncated toward zero) created at world point `pos` under the canvas,
+    /// rising to takenDmgHpTxtOffset.y (three times that for vehicles) over takenDmgHpTxtDuration,
+    /// then destroyed. Without MConfig or a number template nothing happens.
+    void ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool vehicle);
+
+    /// The bar object (null when the template sets none) and its fill.
+    Engine::SceneObject* HpBar() const { return _hpBar.Get(); }
+    Engine::Image* FillImg() const;
+
+protected:
+    void WhenCreated() override;
+    void WhenEnabled() override;
+    void WhenDisabled() override;
+    void EachFrame() override;
+
+private:
+    Engine::Task<> Enable();
+    AppManagers::MConfig* Config();
+
+    Engine::Handle<Engine::SceneObject> _hpBar;
+    Engine::Handle<Engine::Image> _fillImg;
+    Engine::Color _defaultColor = Engine::Color::Green();
+    Engine::Color _takeDmgColor = Engine::Color::Red();
+
+    Engine::Handle<AppManagers::MConfig> _config;
+    Engine::Handle<Engine::Canvas> _canvas;
+    Engine::Handle<Engine::Transform> _camT;
+    Engine::Tween _tween;
+    Engine::SubscriptionBag _lifetimeDisposables;
+};
+
+}  // namespace Oskerra::Quorrin::Core
