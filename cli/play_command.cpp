@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/automation/console_service.h"
 #include "engine/core/build.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -34,6 +35,7 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles, Escape leaves fullscreen)");
     play->add_option("--safe-area", o.safeArea, "Preview a phone's safe area: x,y,width,height in pixels from the bottom-left");
     play->add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (with --frames N; works with SDL_VIDEODRIVER=offscreen)");
+    play->add_flag("--console", o.console, "Read automation commands on standard input, one answer line each on standard output (README: Console); with --headless the loop steps only when told");
     play->callback([&o] { std::exit(RunPlay(o)); });
 }
 
@@ -89,6 +91,20 @@ int RunPlay(const PlayOptions& o) {
     }
     // Until the game's own scenes exist, play shows the sample scene.
     Engine::SampleAssets sample = Engine::BuildSampleScene(runtime.GetWorld());
+
+    if (o.console && o.headless) {
+        // The console drives the loop: frames run only when a command steps them, so runs repeat.
+        try {
+            runtime.Service<Engine::Automation::ConsoleService>().RunDriven([] { return g_interrupted.load(); });
+            loop.RunQuitHandlers();
+        } catch (const Engine::Error& e) {
+            std::fprintf(stderr, "quorrin: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    // Beside a window the loop runs as usual and commands execute between frames.
+    if (o.console) runtime.Service<Engine::Automation::ConsoleService>().Follow();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

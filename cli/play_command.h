@@ -20,6 +20,7 @@ struct PlayOptions {
     bool fullscreen = false;
     std::string safeArea;       ///< "x,y,w,h" pixels from the bottom-left; empty: the whole window
     std::string screenshot;     ///< PNG written after the last frame
+    bool console = false;       ///< automation commands on standard input; headless, they drive the loop
 };
 
 void AddPlayCommand(CLI::App& app, PlayOptions& options);
