@@ -51,11 +51,13 @@ Engine::Task<> AppLoader::LoadRoutine() {
     StartLoadingText();
     _cg = GetSceneObject().GetComponent<Engine::CanvasGroup>();
     co_await Engine::NextFrame();
+    // Polled frame by frame rather than through WaitUntil with a capturing predicate: GCC 12 destroys
+    // such a temporary twice when a suspended frame is destroyed (a quit during loading).
     auto load = Engine::Runtime::Current().GetWorld().LoadSceneAsync(AppConsts::MainSceneName);
-    co_await Engine::WaitUntil([load] { return load->isDone; });
+    while (!load->isDone) co_await Engine::NextFrame();
     if (load->failed) throw Engine::Error("The main scene did not load: " + load->error);
     co_await Engine::NextFrame();
-    co_await Engine::WaitUntil([] { return AppCore::AppInitialized.Value(); });
+    while (!AppCore::AppInitialized.Value()) co_await Engine::NextFrame();
     if (_cg) {
         Engine::Handle<Engine::CanvasGroup> cg = _cg;
         Engine::Tweens::To<float>(cg.Get(), [cg] { return cg ? cg->Alpha() : 0.0f; }, [cg](const float& a) { if (cg) cg->SetAlpha(a); }, 0.0f,

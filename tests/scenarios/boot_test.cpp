@@ -1,0 +1,116 @@
+// Whole-game boots from the real content: the first run goes straight into a round, a returning player
+// sees the menu, and the way back from a round to the menu in both placements of the level.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "framework/operations/operations.h"
+#include "game/app/app_core.h"
+#include "game/app/app_loader.h"
+#include "game/app/app_parameters.h"
+#include "game/app/mdata.h"
+#include "game/app/open_main_menu_operation.h"
+#include "game/gameplay/level_data.h"
+#include "tests/scenarios/boot_fixture.h"
+
+namespace {
+
+using namespace Oskerra::Quorrin;
+using Scenarios::BootTest;
+
+TEST_F(BootTest, AFreshStoreGoesFromTheLoadingScreenStraightIntoTheFirstRound) {
+    ASSERT_TRUE(Boot()) << "AppInitialized never became true";
+    EXPECT_TRUE(World().FindObjectsOfType<AppCore::AppCore>().size() == 1);
+    ASSERT_TRUE(StepUntil([this] { return Game() && Game()->RoundIsActive; }));
+    EXPECT_FALSE(Data()->TutorialCompleted.Value());
+    EXPECT_EQ(CurrentWindowName(), "UIWGameplay");
+    EXPECT_EQ(LevelInstances(), 1);
+
+    // The fifteen keys, written with their defaults by the bindings.
+    const std::pair<const char*, int> defaults[] = {{"SoundEnabled", 1}, {"VibrationEnabled", 1}, {"Level", 0},        {"Money", 80},
+                                                    {"TutorialCompleted", 0}, {"TutorialMenuCompleted", 0}, {"GamesPlayed", 0},
+                                                    {"RoundsPlayed", 0}, {"WinsInARow", 0}, {"LosesInARow", 0},  {"Gems", 50},
+                                                    {"PlayerLvlDmg", 0}, {"PlayerLvlFireRate", 0}, {"PlayerLvlHp", 0}, {"PlayerLvlRegenHp", 0}};
+    EXPECT_EQ(Store().Count(), 15u);
+    for (auto [key, value] : defaults) EXPECT_EQ(Store().GetInt(key, -1), value) << key;
+
+    // The loading screen fades out and is gone; the start fade uncovers the screen.
+    ASSERT_TRUE(StepUntil([this] { return World().FindObjectOfType<AppCore::AppLoader>() == nullptr; }, 2));
+    Seconds(1.2f);
+    EXPECT_FLOAT_EQ(Ui()->FadeAlpha(), 0.0f);
+    EXPECT_TRUE(Logged().Texts(Engine::LogLevel::Error).empty()) << Logged().Texts(Engine::LogLevel::Error).front();
+}
+
+TEST_F(BootTest, APlayerWhoFinishedTheTutorialSeesTheMainMenuWithNoRound) {
+    Store().SetInt("TutorialCompleted", 1);
+    Store().SetInt("Gems", 7);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    Seconds(1);
+    EXPECT_FALSE(Game()->RoundIsActive);
+    EXPECT_EQ(LevelInstances(), 0);  // the scene keeps levels out of the menu
+    EXPECT_EQ(Data()->Gems.Value(), 7);
+    EXPECT_TRUE(Logged().Texts(Engine::LogLevel::Error).empty());
+}
+
+TEST_F(BootTest, AfterALostRoundTheMenuOperationClearsTheLevelAndShowsTheIdleView) {
+    Store().SetInt("TutorialCompleted", 1);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    ASSERT_FALSE(AppCore::AppParameters::LoadLevelInMenu);
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    EXPECT_EQ(LevelInstances(), 1);
+    Press(Engine::Key::Return);
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    EXPECT_EQ(Data()->Level.Value(), 0);
+
+    auto back = Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    ASSERT_TRUE(StepUntil([&] { return back.IsCompleted(); }, 3));
+    back.Result();
+    Frames(2);
+    EXPECT_EQ(CurrentWindowName(), "UIWMain");
+    EXPECT_EQ(LevelInstances(), 0);
+    auto* idle = World().FindObjectOfType<AppCore::AppCore>();  // the scene is still the main scene
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(WorldManager()->PlayerIdleViewT(), nullptr);
+    EXPECT_TRUE(WorldManager()->PlayerIdleViewT()->GetSceneObject().ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Ui()->FadeAlpha(), 0.0f);
+}
+
+TEST_F(BootTest, WithLevelsBehindTheMenuAWonRoundLoadsTheNextLevelBehindIt) {
+    BootFromPatchedContent("scenes/MainScene.json", "\"_loadLevelInMenu\": false", "\"_loadLevelInMenu\": true");
+    Store().SetInt("TutorialCompleted", 1);
+    bool levelStoodAtInitialisation = false;
+    auto watch = AppCore::AppCore::AppInitialized.Subscribe([&](bool initialised) {
+        if (initialised) levelStoodAtInitialisation = WorldManager() && WorldManager()->LevelLoaded.Value() && LevelInstances() == 1;
+    });
+    ASSERT_TRUE(Boot());
+    watch.Dispose();
+    EXPECT_TRUE(AppCore::AppParameters::LoadLevelInMenu);
+    EXPECT_TRUE(levelStoodAtInitialisation);
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+
+    // An unplayed level stays: the operation only opens the menu.
+    Engine::Handle<Core::LevelData> first = WorldManager()->CurrentLevel.Value();
+    auto keep = Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    ASSERT_TRUE(StepUntil([&] { return keep.IsCompleted(); }, 2));
+    EXPECT_EQ(WorldManager()->CurrentLevel.Value(), first);
+
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    Press(Engine::Key::Space);
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    EXPECT_EQ(Data()->Level.Value(), 1);
+
+    auto back = Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    ASSERT_TRUE(StepUntil([&] { return back.IsCompleted(); }, 3));
+    back.Result();
+    Frames(2);
+    EXPECT_EQ(CurrentWindowName(), "UIWMain");
+    EXPECT_EQ(LevelInstances(), 1);
+    EXPECT_TRUE(WorldManager()->LevelLoaded.Value());
+    EXPECT_NE(WorldManager()->CurrentLevel.Value(), first);
+    EXPECT_FALSE(first);
+}
+
+}  // namespace
