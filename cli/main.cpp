@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/balance_command.h"
 #include "cli/content_command.h"
 #include "cli/play_command.h"
 #include "engine/core/build.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     Quorrin::Cli::AddPlayCommand(app, play);
     Quorrin::Cli::ContentOptions content;
     Quorrin::Cli::AddContentCommand(app, content);
+    if (CLI::App* contentCommand = app.get_subcommand("content")) Quorrin::Cli::AddImportBalanceCommand(*contentCommand);
 
     try {
         app.parse(argc, argv);

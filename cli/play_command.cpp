@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/game_start.h"
 #include "engine/automation/console_service.h"
 #include "engine/core/build.h"
 #include "engine/core/log.h"
@@ -16,7 +17,6 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sample_scene.h"
 
 namespace Quorrin::Cli {
 namespace {
@@ -36,6 +36,7 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_option("--safe-area", o.safeArea, "Preview a phone's safe area: x,y,width,height in pixels from the bottom-left");
     play->add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (with --frames N; works with SDL_VIDEODRIVER=offscreen)");
     play->add_flag("--console", o.console, "Read automation commands on standard input, one answer line each on standard output (README: Console); with --headless the loop steps only when told");
+    AddGameStartOptions(*play);
     play->callback([&o] { std::exit(RunPlay(o)); });
 }
 
@@ -89,8 +90,10 @@ int RunPlay(const PlayOptions& o) {
             return 3;
         }
     }
-    // Until the game's own scenes exist, play shows the sample scene.
-    Engine::SampleAssets sample = Engine::BuildSampleScene(runtime.GetWorld());
+    // The game from its loading scene, or the engine's sample scene with --sample.
+    bool started = false;
+    std::shared_ptr<void> game = StartGame(runtime, renderer != nullptr, started);
+    if (!started) return 1;
 
     if (o.console && o.headless) {
         // The console drives the loop: frames run only when a command steps them, so runs repeat.
