@@ -28,33 +28,22 @@ const char* LevelLetter(LogLevel level) {
     return "?";
 }
 
-// Rich-text tags rendered as ANSI: <b> bold, <color=red|#RRGGBB> a 24-bit foreground colour.
-std::string RenderTags(std::string_view text, const char* base) {
+bool IsConsoleTag(std::string_view tag) {
+    return tag == "b" || tag == "/b" || tag == "/color" || tag.rfind("color=", 0) == 0;
+}
+
+// Copies `text`, handing each console tag (<b>, </b>, <color=…>, </color>) to `onTag` instead.
+template <class OnTag>
+std::string RewriteTags(std::string_view text, OnTag onTag) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
             auto close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                if (tag == "b") { out += "\x1b[1m"; i = close + 1; continue; }
-                if (tag == "/b") { out += "\x1b[22m"; i = close + 1; continue; }
-                if (tag == "/color") { out += base; i = close + 1; continue; }
-                if (tag.rfind("color=", 0) == 0) {
-                    std::string_view value = tag.substr(6);
-                    unsigned r = 255, g = 255, b = 255;
-                    if (value == "red") { g = b = 60; }
-                    else if (value == "green") { r = b = 60; }
-                    else if (value == "yellow") { b = 60; }
-                    else if (value.size() >= 7 && value[0] == '#') {
-                        std::sscanf(std::string(value.substr(1, 6)).c_str(), "%2x%2x%2x", &r, &g, &b);
-                    }
-                    char code[32];
-                    std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", r, g, b);
-                    out += code;
-                    i = close + 1;
-                    continue;
-                }
+            if (close != std::string_view::npos && IsConsoleTag(text.substr(i + 1, close - i - 1))) {
+                onTag(text.substr(i + 1, close - i - 1), out);
+                i = close + 1;
+                continue;
             }
         }
         out += text[i++];
@@ -62,25 +51,29 @@ std::string RenderTags(std::string_view text, const char* base) {
     return out;
 }
 
+// Rich-text tags rendered as ANSI: <b> bold, <color=red|#RRGGBB> a 24-bit foreground colour.
+std::string RenderTags(std::string_view text, const char* base) {
+    return RewriteTags(text, [base](std::string_view tag, std::string& out) {
+        if (tag == "b") { out += "\x1b[1m"; return; }
+        if (tag == "/b") { out += "\x1b[22m"; return; }
+        if (tag == "/color") { out += base; return; }
+        std::string_view value = tag.substr(6);
+        unsigned r = 255, g = 255, b = 255;
+        if (value == "red") g = b = 60;
+        else if (value == "green") r = b = 60;
+        else if (value == "yellow") b = 60;
+        else if (value.size() >= 7 && value[0] == '#')
+            std::sscanf(std::string(value.substr(1, 6)).c_str(), "%2x%2x%2x", &r, &g, &b);
+        char code[32];
+        std::snprintf(code, sizeof code, "\x1b[38;2;%u;%u;%um", r, g, b);
+        out += code;
+    });
+}
+
 }  // namespace
 
 std::string Log::StripTags(std::string_view text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            auto close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                if (tag == "b" || tag == "/b" || tag == "/color" || tag.rfind("color=", 0) == 0) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
+    return RewriteTags(text, [](std::string_view, std::string&) {});
 }
 
 StderrSink::StderrSink(bool useColour) : _colour(useColour) {}

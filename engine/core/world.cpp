@@ -148,37 +148,21 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) {
-    if (!original || !Object::Resolve(original->Id())) throw ArgumentNullError("original");
-    if (parent && !Object::Resolve(parent->Id())) throw ArgumentNullError("parent");
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> comps;
-    auto clone = CloneStructure(*original, map, comps);
-    clone->SetActive(original->ActiveSelf());
-    for (auto& [src, dst] : comps) {
-        const ClassInfo* cls = ClassRegistry::Of(*src);
-        for (const FieldInfo* f : cls->AllFields())
-            CopyValue(*f->type, f->access(static_cast<Object*>(dst)), f->access(const_cast<Object*>(static_cast<const Object*>(src))), map);
-    }
-    _lastCloneMap.assign(map.begin(), map.end());
-    SceneObject* raw = clone.get();
-    if (parent && !parent->GetSceneObject().IsInScene()) {
-        raw->_parent = &parent->GetSceneObject();
-        raw->_parent->_children.push_back(std::move(clone));
-        return raw;
-    }
-    AttachToScene(std::move(clone), parent);
-    if (raw->ActiveInHierarchy()) Activate(raw);
-    return raw;
+    return InstantiatePlaced(original, parent, nullptr, nullptr);
 }
 
 SceneObject* World::Instantiate(const SceneObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return InstantiatePlaced(original, parent, &position, &rotation);
+}
+
+SceneObject* World::InstantiatePlaced(const SceneObject* original, Transform* parent, const Vec3* position, const Quat* rotation) {
     if (!original || !Object::Resolve(original->Id())) throw ArgumentNullError("original");
     if (parent && !Object::Resolve(parent->Id())) throw ArgumentNullError("parent");
-    // Placed before activation so that WhenCreated sees the final placement.
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> comps;
     auto clone = CloneStructure(*original, map, comps);
     clone->SetActive(original->ActiveSelf());
+    // The clone is fully wired (fields copied, references remapped) before any hook runs.
     for (auto& [src, dst] : comps) {
         const ClassInfo* cls = ClassRegistry::Of(*src);
         for (const FieldInfo* f : cls->AllFields())
@@ -187,14 +171,11 @@ SceneObject* World::Instantiate(const SceneObject* original, const Vec3& positio
     _lastCloneMap.assign(map.begin(), map.end());
     SceneObject* raw = clone.get();
     const bool templateParent = parent && !parent->GetSceneObject().IsInScene();
-    if (templateParent) {
-        raw->_parent = &parent->GetSceneObject();
-        raw->_parent->_children.push_back(std::move(clone));
-    } else {
-        AttachToScene(std::move(clone), parent);
-    }
-    raw->GetTransform().SetPosition(position);
-    raw->GetTransform().SetRotation(rotation);
+    if (templateParent) AdoptChild(parent->GetSceneObject(), std::move(clone));
+    else AttachToScene(std::move(clone), parent);
+    // Placed before activation so that WhenCreated sees the final placement.
+    if (position) raw->GetTransform().SetPosition(*position);
+    if (rotation) raw->GetTransform().SetRotation(*rotation);
     if (!templateParent && raw->ActiveInHierarchy()) Activate(raw);
     return raw;
 }

@@ -124,6 +124,7 @@ private:
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     Object* CloneFor(const Object* original, SceneObject* clone) const;
+    SceneObject* InstantiatePlaced(const SceneObject* original, Transform* parent, const Vec3* position, const Quat* rotation);
     void AttachToScene(std::unique_ptr<SceneObject> object, Transform* parent);
 
     struct PendingDestroy {
