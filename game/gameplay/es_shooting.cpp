@@ -14,7 +14,6 @@
 #include "game/gameplay/components/c_find_target.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_weapon.h"
-#include "game/gameplay/es_find_target.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
@@ -31,10 +30,8 @@ using Trevalo::Core::ManagersCore::Managers;
 
 ENGINE_REFLECT(ESShooting, "Oskerra.Quorrin.Systems.ESShooting") {}
 
-// The game's automatic systems, in the order they must react to a new entity: targeting first (the
-// movement reads the target it chooses), then movement, then shooting.
-// TODO: ESNavMeshMovement takes its place between the two once its class exists.
-[[maybe_unused]] static const bool gameplaySystemsListed = Trevalo::Core::ECS::SystemClasses::Register<ESFindTarget, ESShooting>();
+// Listed for automatic creation with the other gameplay systems, in their order, in
+// es_nav_mesh_movement.cpp (one list, so that the order does not depend on static initialisation).
 
 Trevalo::Core::ECS::SystemDeclarations ESShooting::Declarations() {
     using namespace Trevalo::Core::ECS;
