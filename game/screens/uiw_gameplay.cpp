@@ -1,7 +1,296 @@
 #include "game/screens/uiw_gameplay.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "framework/managers/managers.h"
+#include "framework/ui/uim.h"
+#include "framework/utilities/extensions/button_stream_extension.h"
+#include "game/app/core_config.h"
+#include "game/app/mconfig.h"
+#include "game/app/mdata.h"
+#include "game/gameplay/components/c_health.h"
+#include "game/gameplay/components/c_player.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/mgame.h"
+#include "game/gameplay/mworld.h"
+#include "game/gameplay/time_controller.h"
+#include "game/gameplay/wave_controller.h"
+#include "game/presentation/mcamera.h"
+#include "game/presentation/mtutorial.h"
+#include "game/presentation/ui_tutorial_step.h"
+#include "game/screens/screen_helpers.h"
+#include "game/screens/ui_player_stat_element.h"
+#include "game/screens/ui_reward_animator.h"
+#include "game/screens/uip_pause_panel.h"
+
 namespace Oskerra::Quorrin::UI {
 
-ENGINE_REFLECT(UIWGameplay, "Oskerra.Quorrin.UI.UIWGameplay") { r.Base<Trevalo::Core::UI::UIWindow>(); }
+using Screens::SetActive;
+using Trevalo::Core::Extensions::ButtonStreamExtension;
+using Trevalo::Core::ManagersCore::Managers;
+
+ENGINE_REFLECT(UIWGameplay, "Oskerra.Quorrin.UI.UIWGameplay") {
+    r.Base<Trevalo::Core::UI::UIWindow>()
+        .Field("_dmgStatElem", &UIWGameplay::_dmgStatElem)
+        .Field("_hpStatElem", &UIWGameplay::_hpStatElem)
+        .Field("_tutorSteps", &UIWGameplay::_tutorSteps)
+        .Field("_pauseBtn", &UIWGameplay::_pauseBtn)
+        .Field("_viewRectT", &UIWGameplay::_viewRectT)
+        .Field("_viewHiddenPos", &UIWGameplay::_viewHiddenPos)
+        .Field("_bottomAreaGo", &UIWGameplay::_bottomAreaGo)
+        .Field("_bottomBtnsGo", &UIWGameplay::_bottomBtnsGo)
+        .Field("_backTabGo", &UIWGameplay::_backTabGo)
+        .Field("_toggleBtn", &UIWGameplay::_toggleBtn)
+        .Field("_toggleActiveIcon", &UIWGameplay::_toggleActiveIcon)
+        .Field("_toggleInactiveIcon", &UIWGameplay::_toggleInactiveIcon)
+        .Field("_waveText", &UIWGameplay::_waveText)
+        .Field("_waveFillImg", &UIWGameplay::_waveFillImg)
+        .Field("_hpText", &UIWGameplay::_hpText)
+        .Field("_hpFillImg", &UIWGameplay::_hpFillImg)
+        .Field("_timeScaleTxt", &UIWGameplay::_timeScaleTxt)
+        .Field("_timeScalePrevBtn", &UIWGameplay::_timeScalePrevBtn)
+        .Field("_timeScaleNextBtn", &UIWGameplay::_timeScaleNextBtn)
+        .Field("_moneyTxt", &UIWGameplay::_moneyTxt)
+        .Field("_gemsTxt", &UIWGameplay::_gemsTxt)
+        .Field("_attackTabGo", &UIWGameplay::_attackTabGo)
+        .Field("_attackTabBtn", &UIWGameplay::_attackTabBtn)
+        .Field("_attackTabBtnInactiveStateGo", &UIWGameplay::_attackTabBtnInactiveStateGo)
+        .Field("_attackTabBtnActiveStateGo", &UIWGameplay::_attackTabBtnActiveStateGo)
+        .Field("_defenceTabGo", &UIWGameplay::_defenceTabGo)
+        .Field("_defenceTabBtn", &UIWGameplay::_defenceTabBtn)
+        .Field("_defenceTabBtnInactiveStateGo", &UIWGameplay::_defenceTabBtnInactiveStateGo)
+        .Field("_defenceTabBtnActiveStateGo", &UIWGameplay::_defenceTabBtnActiveStateGo)
+        .Field("_backImage", &UIWGameplay::_backImage)
+        .Field("_attackTabSprite", &UIWGameplay::_attackTabSprite)
+        .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite);
+}
+
+Core::LevelData* UIWGameplay::Level() const { return _level.Get(); }
+
+Engine::Task<> UIWGameplay::OnCreation() {
+    _data = co_await Managers::ResolveAsync<AppManagers::MData>();
+    _config = co_await Managers::ResolveAsync<AppManagers::MConfig>();
+    _tutorial = co_await Managers::ResolveAsync<AppManagers::MTutorial>();
+    _game = co_await Managers::ResolveAsync<AppManagers::MGame>();
+    _world = co_await Managers::ResolveAsync<AppManagers::MWorld>();
+    _rewardAnimator = GetSceneObject().GetComponentInChildren<UIRewardAnimator>(true);
+}
+
+Engine::Task<> UIWGameplay::ShowAnimation() { co_return; }
+Engine::Task<> UIWGameplay::HideAnimation() { co_return; }
+
+void UIWGameplay::SetTimeScaleGroupActive(bool active) {
+    if (!_timeScaleTxt) return;
+    if (Engine::SceneObject* group = _timeScaleTxt->GetSceneObject().Parent()) group->SetActive(active);
+}
+
+void UIWGameplay::OnShowBegin() {
+    _lastTab = 0;
+    SetActive(_backImage, true);
+    _bottomAreaState = true;
+    BottomAreaToggle(false);
+    const bool completed = _data && _data->TutorialCompleted.Value();
+    SetActive(_backTabGo, completed);
+    SetActive(_bottomBtnsGo, completed);
+    SetActive(_viewRectT, completed);
+    SetTimeScaleGroupActive(completed);
+    SetActive(_pauseBtn, completed);
+    if (completed || !_data || !_tutorial) return;
+    _data->Money = 80;
+    _tutorial->StartCurrentStep.Subscribe([this] { OnStartTutorStep(); }).AddTo(ShowtimeDisposables());
+    _tutorial->CompleteCurrentStep.Subscribe([this] { OnCompletedTutorStep(); }).AddTo(ShowtimeDisposables());
+    _tutorial->StartTutorial.Fire();
+}
+
+void UIWGameplay::OnShowEnd() {
+    if (_world)
+        _world->CurrentLevel.Where([](const Engine::Handle<Core::LevelData>& l) { return static_cast<bool>(l); })
+            .Subscribe([this](const Engine::Handle<Core::LevelData>& l) {
+                _level = l;
+                Subscribes();
+            })
+            .AddTo(ShowtimeDisposables());
+    Engine::SubscriptionBag& buttons = ButtonsBindingsDisposables();
+    if (_toggleBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_toggleBtn.Get(), kButtonThrottle).Subscribe([this] { BottomAreaToggle(false); }).AddTo(buttons);
+    if (_attackTabBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_attackTabBtn.Get(), kButtonThrottle).Subscribe([this] { OnAttackTabToggle(!_attackTabState); }).AddTo(buttons);
+    if (_defenceTabBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_defenceTabBtn.Get(), kButtonThrottle).Subscribe([this] { OnDefenceTabToggle(!_defenceTabState); }).AddTo(buttons);
+    if (_pauseBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_pauseBtn.Get(), kButtonThrottle).Subscribe([this] { DisplayPausePanel().Forget(); }).AddTo(ShowtimeDisposables());
+}
+
+Engine::Task<> UIWGameplay::DisplayPausePanel() {
+    UIPPausePanel* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>();
+    if (!panel) {
+        LogError("The pause panel is not registered.");
+        co_return;
+    }
+    co_await panel->Display();
+}
+
+void UIWGameplay::Subscribes() {
+    if (!_level) return;
+    Engine::SubscriptionBag& bag = ShowtimeDisposables();
+    Components::CPlayer* player = _level->Player();
+    if (Components::CHealth* health = player ? player->Health() : nullptr) {
+        Engine::Handle<Components::CHealth> h = health;
+        health->CurrentHp.Subscribe([this, h](float hp) { if (h) HpHandler(hp, h->MaxHp.Value()); }).AddTo(bag);
+        health->MaxHp.Subscribe([this, h](float max) { if (h) HpHandler(h->CurrentHp.Value(), max); }).AddTo(bag);
+    }
+    if (Core::WaveController* waves = _level->WaveController()) {
+        waves->CurrentWave.Subscribe([this](int i) { if (_waveText) _waveText->SetText(fmt::format("Wave {}", i + 1)); }).AddTo(bag);
+        waves->WaveTimer.Subscribe([this](float v) { WaveHandler(v); }).AddTo(bag);
+    }
+    if (Core::TimeController* time = _level->TimeController()) {
+        time->TimeScaleLvl.Subscribe([this](int k) {
+            if (_timeScaleTxt) _timeScaleTxt->SetText(fmt::format("{}x", static_cast<float>(k) * 0.5f + 1.0f));
+        }).AddTo(bag);
+        Engine::Handle<Core::TimeController> t = time;
+        if (_timeScalePrevBtn)
+            ButtonStreamExtension::OnThrottledClickAsObservable(_timeScalePrevBtn.Get(), kSpeedThrottle).Subscribe([t] { if (t) t->PrevTimeScaleLvl.Fire(); }).AddTo(ButtonsBindingsDisposables());
+        if (_timeScaleNextBtn)
+            ButtonStreamExtension::OnThrottledClickAsObservable(_timeScaleNextBtn.Get(), kSpeedThrottle).Subscribe([t] { if (t) t->NextTimeScaleLvl.Fire(); }).AddTo(ButtonsBindingsDisposables());
+    }
+    if (_data) {
+        _data->Money.Subscribe([this](int m) { if (_moneyTxt) _moneyTxt->SetText(fmt::format("{}", m)); }).AddTo(bag);
+        _data->Gems.Subscribe([this](int g) { if (_gemsTxt) _gemsTxt->SetText(fmt::format("{}", g)); }).AddTo(bag);
+    }
+}
+
+void UIWGameplay::HpHandler(float currentHp, float maxHp) {
+    const float c = std::max(currentHp, 0.0f);
+    if (_hpFillImg) _hpFillImg->SetFillAmount(c / maxHp);
+    if (_hpText) _hpText->SetText(fmt::format("{}/{}", static_cast<int>(c), static_cast<int>(maxHp)));
+}
+
+void UIWGameplay::WaveHandler(float val) {
+    const float duration = _config && _config->Core() ? _config->Core()->waveDuration : 0.0f;
+    if (_waveFillImg) _waveFillImg->SetFillAmount(val / duration);
+}
+
+void UIWGameplay::BottomAreaToggle(bool byTabBtn) {
+    _bottomAreaState = !_bottomAreaState;
+    const bool open = _bottomAreaState;
+    SetActive(_bottomAreaGo, open);
+    if (!byTabBtn) {
+        if (!open) {
+            AttackTabStateHandler(false);
+            DefenceTabStateHandler(false);
+        } else if (_lastTab == 1) {
+            DefenceTabStateHandler(true);
+        } else {
+            AttackTabStateHandler(true);
+        }
+    }
+    SetActive(_toggleActiveIcon, open);
+    SetActive(_toggleInactiveIcon, !open);
+    if (_viewRectT) _viewRectT->SetAnchoredPosition(open ? Engine::Vec2{0, 0} : _viewHiddenPos);
+    if (_backImage) _backImage->SetSprite(_lastTab == 1 ? _defenceTabSprite.Get() : _attackTabSprite.Get());
+    if (auto* camera = Managers::Resolve<AppManagers::MCamera>()) camera->SetPosition(open);
+}
+
+void UIWGameplay::AttackTabStateHandler(bool state) {
+    _attackTabState = state;
+    SetActive(_attackTabGo, state);
+    SetActive(_attackTabBtnInactiveStateGo, !state);
+    SetActive(_attackTabBtnActiveStateGo, state);
+    if (state) _lastTab = 0;
+}
+
+void UIWGameplay::DefenceTabStateHandler(bool state) {
+    _defenceTabState = state;
+    SetActive(_defenceTabGo, state);
+    SetActive(_defenceTabBtnInactiveStateGo, !state);
+    SetActive(_defenceTabBtnActiveStateGo, state);
+    if (state) _lastTab = 1;
+}
+
+void UIWGameplay::OnAttackTabToggle(bool state) {
+    AttackTabStateHandler(state);
+    if (_attackTabState && _defenceTabState) {
+        DefenceTabStateHandler(false);
+        return;
+    }
+    BottomAreaToggle(true);
+}
+
+void UIWGameplay::OnDefenceTabToggle(bool state) {
+    DefenceTabStateHandler(state);
+    if (_attackTabState && _defenceTabState) {
+        AttackTabStateHandler(false);
+        return;
+    }
+    BottomAreaToggle(true);
+}
+
+UITutorialStep& UIWGameplay::Hint(int index) const {
+    if (index < 0 || index >= static_cast<int>(_tutorSteps.size()) || !_tutorSteps[static_cast<std::size_t>(index)])
+        throw Engine::IndexOutOfRangeError(fmt::format("[UIWGameplay]: no tutorial hint {} (the window has {}).", index, _tutorSteps.size()));
+    return *_tutorSteps[static_cast<std::size_t>(index)];
+}
+
+void UIWGameplay::WatchFirstClick(Engine::Button* button) {
+    if (!button) return;
+    Engine::Handle<AppManagers::MTutorial> tutorial = _tutorial;
+    ButtonStreamExtension::OnFirstClickAsObservable(button).Subscribe([tutorial] {
+        if (tutorial) tutorial->CompleteCurrentStep.Fire();
+    }).AddTo(ShowtimeDisposables());
+}
+
+void UIWGameplay::OnStartTutorStep() {
+    const int s = _tutorial->CurrentStep.Value();
+    if (s > static_cast<int>(_tutorSteps.size()) - 1) return;
+    int hint = s;
+    switch (s) {
+        case 0:
+            SetActive(_backTabGo, true);
+            SetActive(_bottomBtnsGo, true);
+            SetActive(_viewRectT, true);
+            break;
+        case 2: WatchFirstClick(_attackTabBtn.Get()); break;
+        case 3: WatchFirstClick(_dmgStatElem ? _dmgStatElem->UpgradeBtn() : nullptr); break;
+        case 4: WatchFirstClick(_defenceTabBtn.Get()); break;
+        case 5: WatchFirstClick(_hpStatElem ? _hpStatElem->UpgradeBtn() : nullptr); break;
+        case 7:
+            SetActive(_pauseBtn, true);
+            SetTimeScaleGroupActive(true);
+            WatchFirstClick(_timeScaleNextBtn.Get());
+            hint = _bottomAreaState ? 8 : 7;
+            break;
+        default: break;
+    }
+    Hint(hint).Show();
+}
+
+void UIWGameplay::OnCompletedTutorStep() {
+    const int s = _tutorial->CurrentStep.Value();
+    if (s > static_cast<int>(_tutorSteps.size()) - 1) return;
+    Hint(s == 7 ? (_bottomAreaState ? 8 : 7) : s).Hide();
+}
+
+void UIWGameplay::OnMoneyPickup(std::pair<int, Engine::Vec3> pickup) {
+    if (!_rewardAnimator) throw Engine::NullReferenceError("[UIWGameplay]: the window has no reward animator.");
+    _rewardAnimator->SpawnReward(4, pickup.second, _rewardAnimator->Target(), true);
+    Engine::Handle<AppManagers::MData> data = _data;
+    const int count = pickup.first;
+    // Not tied to the show: a flight that lands after the window hid still pays.
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Money = data->Money.Value() + count; });
+}
+
+void UIWGameplay::OnGemsPickup(std::pair<int, Engine::Vec3> pickup) {
+    if (!_rewardAnimator) throw Engine::NullReferenceError("[UIWGameplay]: the window has no reward animator.");
+    _rewardAnimator->SpawnReward(2, pickup.second, _gemsTxt ? &_gemsTxt->GetTransform() : nullptr, false);
+    Engine::Handle<AppManagers::MData> data = _data;
+    const int count = pickup.first;
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Gems = data->Gems.Value() + count; });
+}
 
 }  // namespace Oskerra::Quorrin::UI

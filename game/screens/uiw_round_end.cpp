@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
@@ -36,10 +38,12 @@ Engine::Task<> UIWRoundEnd::OnCreation() {
 }
 
 void UIWRoundEnd::OnShowBegin() {
+    // A legacy view transition among the children would play its show here; the round-end template
+    // carries none.
     if (_winVariant) _winVariant->SetActive(_victory);
     if (_loseVariant) _loseVariant->SetActive(!_victory);
     if (!_data) return;
-    const std::string text = "LEVEL " + std::to_string(_data->Level.Value() + (_victory ? 0 : 1));
+    const std::string text = fmt::format("LEVEL {}", _data->Level.Value() + (_victory ? 0 : 1));
     if (_winLevelText) _winLevelText->SetText(text);
     if (_loseLevelText) _loseLevelText->SetText(text);
 }

@@ -30,6 +30,8 @@ public:
 protected:
     Engine::Task<> OnCreation() override;
     void OnShowBegin() override;
+    Engine::Task<> ShowAnimation() override { co_return; }
+    Engine::Task<> HideAnimation() override { co_return; }
 
 private:
     Engine::Handle<Engine::SceneObject> _winVariant;

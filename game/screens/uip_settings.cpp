@@ -1,0 +1,60 @@
+#include "game/screens/uip_settings.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "framework/managers/managers.h"
+#include "framework/operations/operations.h"
+#include "game/app/mdata.h"
+#include "game/app/show_rate_us_operation.h"
+
+namespace Oskerra::Quorrin::UI {
+
+using Trevalo::Core::ManagersCore::Managers;
+
+ENGINE_REFLECT(UIPSettings, "Oskerra.Quorrin.UI.UIPSettings") {
+    r.Base<Trevalo::Core::UI::UIWindowDependentPanel>()
+        .Field("_settingsButton", &UIPSettings::_settingsButton)
+        .Field("_openedPart", &UIPSettings::_openedPart)
+        .Field("_soundButton", &UIPSettings::_soundButton)
+        .Field("_soundIcon", &UIPSettings::_soundIcon)
+        .Field("_vibrationButton", &UIPSettings::_vibrationButton)
+        .Field("_vibrationIcon", &UIPSettings::_vibrationIcon)
+        .Field("_rateUsButton", &UIPSettings::_rateUsButton)
+        .Field("_enabledIconColor", &UIPSettings::_enabledIconColor)
+        .Field("_disabledIconColor", &UIPSettings::_disabledIconColor);
+}
+
+void UIPSettings::BindIcon(const Engine::ReactiveValue<bool>& value, Engine::Image* icon) {
+    Engine::Handle<Engine::Image> i = icon;
+    value.Subscribe([this, i](bool on) { if (i) i->SetColor(on ? _enabledIconColor : _disabledIconColor); }).AddTo(_iconBindings);
+}
+
+Engine::Task<> UIPSettings::OnCreation() {
+    _data = co_await Managers::ResolveAsync<AppManagers::MData>();
+    if (!_data) co_return;
+    if (_soundButton) BindIcon(_data->SoundEnabled, _soundIcon.Get());
+    BindIcon(_data->VibrationEnabled, _vibrationIcon.Get());
+}
+
+void UIPSettings::OnShowBegin() {
+    if (_openedPart) _openedPart->SetActive(false);
+    _isOpened = false;
+}
+
+void UIPSettings::OnShowEnd() {
+    Engine::SubscriptionBag& bag = ShowtimeDisposables();
+    if (_settingsButton)
+        _settingsButton->OnClick().Subscribe([this] {
+            _isOpened = !_isOpened;
+            if (_openedPart) _openedPart->SetActive(_isOpened);
+        }).AddTo(bag);
+    if (_soundButton)
+        _soundButton->OnClick().Subscribe([this] { if (_data) _data->SoundEnabled = !_data->SoundEnabled.Value(); }).AddTo(bag);
+    if (_vibrationButton)
+        _vibrationButton->OnClick().Subscribe([this] { if (_data) _data->VibrationEnabled = !_data->VibrationEnabled.Value(); }).AddTo(bag);
+    if (_rateUsButton)
+        _rateUsButton->OnClick().Subscribe([] { Trevalo::Core::OperationsCore::Operations::Run<AppOperations::ShowRateUsOperation>().Forget(); }).AddTo(bag);
+}
+
+}  // namespace Oskerra::Quorrin::UI
