@@ -51,8 +51,10 @@ CombatTest::CombatTest() {
     SetFieldRef(*visibility, "_areaT", &area->GetTransform());
     tower.AddComponent<Components::CPlayer>();
 
-    for (Engine::SceneObject* bot : {core->regularBotPrefab.Get(), core->fastBotPrefab.Get(), core->bigBotPrefab.Get(), core->bossBotPrefab.Get()})
+    for (Engine::SceneObject* bot : {core->regularBotPrefab.Get(), core->fastBotPrefab.Get(), core->bigBotPrefab.Get(), core->bossBotPrefab.Get()}) {
         SetField(*bot->GetComponent<Components::CFindTarget>(), "_isBot", true);
+        bot->AddComponent<Engine::BoxCollider>()->SetCenter({0, 0.5f, 0});
+    }
     enemies->Items = {Row(0, 0, 0, 0)};  // rounds spawn nothing by themselves
     playerMenuBalance->Items = {Stats(10, 2, 100, 1)};
     playerBalance->Items = {Stats(0, 0, 0, 0)};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/gameplay/bot_spawner.h"
+#include "game/gameplay/es_nav_mesh_movement.h"
 #include "game/gameplay/player_visibility_area.h"
 #include "tests/game/gameplay/combat_fixture.h"
 
@@ -85,6 +86,7 @@ TEST_F(ESFindTargetTest, TheTowerIsAimedOnlyOnceItsSpeedBasedTurnEnds) {
 }
 
 TEST_F(ESFindTargetTest, WhenTheTargetDiesTheNextClosestBotIsTakenAndANewTurnStarts) {
+    playerMenuBalance->Items = {Stats(0, 2, 100, 1)};  // harmless tower: the test decides who dies
     CFindTarget& tower = RoundWithTower();
     CBot& near = SpawnBotAt(BotUnitType::Regular, {0, 1, 2});
     CBot& far = SpawnBotAt(BotUnitType::Regular, {-4, 1, 0});
@@ -133,6 +135,21 @@ TEST_F(ESFindTargetTest, ABotRegisteredWhileTheLevelHasNoTowerNeverTargets) {
     EXPECT_FALSE(bot.FindTarget()->Initialized);
     EXPECT_FALSE(bot.FindTarget()->Target.Value().IsAssigned());
     EXPECT_EQ(Logged().Count("<b>[ESFindTarget]:</b> Can't init bot. Player destroyed or not spawned."), 1);
+}
+
+}  // namespace
+}  // namespace Tests::Game
+
+namespace Tests::Game {
+namespace {
+
+TEST(GameplaySystemsTest, TheAutomaticSystemsAreListedTargetingThenMovementThenShooting) {
+    std::vector<const std::type_info*> order;
+    for (const auto& entry : Trevalo::Core::ECS::SystemClasses::All())
+        if (entry.info->declarations.RegistersAutomatically()) order.push_back(entry.info->type);
+    const std::vector<const std::type_info*> expected = {&typeid(Systems::ESFindTarget), &typeid(Systems::ESNavMeshMovement), &typeid(Systems::ESShooting)};
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(*order[i], *expected[i]) << i;
 }
 
 }  // namespace

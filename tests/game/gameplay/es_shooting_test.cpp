@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "engine/assets/asset_database.h"
 #include "engine/core/time.h"
+#include "game/gameplay/level_data.h"
 #include "game/gameplay/components/c_bullet.h"
 #include "tests/game/gameplay/combat_fixture.h"
 
@@ -146,6 +148,38 @@ TEST_F(ESShootingTest, OnceTheRoundIsLostNoUnitFiresAgainAndItsWeaponAndFinderBi
     Frames(120);
     EXPECT_FALSE(game->RoundIsActive);
     EXPECT_EQ(shots, before);
+}
+
+TEST_F(ESShootingTest, TheArenaTowerFromContentTurnsFiresItsBulletAndHitsABot) {
+    levels->Levels = {&Engine::AssetDatabase::Current().Load<Core::LevelData>("levels/Level1.json")};
+    core->playerRotSpeed = 180;
+    playerMenuBalance->Items = {Stats(12, 2, 100, 1)};
+    enemies->Items[0].RegularEnemyHealth = 1000;
+    PlaceAll();
+    StartRound();
+    Frames(3);
+    Components::CPlayer& tower = Tower();
+    ASSERT_NE(tower.Weapon()->MuzzleT(), nullptr);
+    EXPECT_FLOAT_EQ(tower.Weapon()->Damage, 12);
+    const Engine::Vec3 t = tower.GetTransform().Position();
+    Components::CBot& bot = SpawnBotAt(BotUnitType::Regular, t + Engine::Vec3{3, 0, 2});
+    std::vector<float> hits;
+    bot.Health()->TakeDamage.Subscribe([&hits](float d) { hits.push_back(d); }).AddTo(bag);
+    const float full = bot.Health()->CurrentHp.Value();
+
+    Seconds(1.5f);
+    EXPECT_TRUE(tower.FindTarget()->LookAtTarget);
+    ASSERT_FALSE(hits.empty());
+    for (float d : hits) EXPECT_FLOAT_EQ(d, 12);
+    EXPECT_FLOAT_EQ(bot.Health()->CurrentHp.Value(), full - 12 * static_cast<float>(hits.size()));
+
+    // An in-round damage purchase applies to the next hits.
+    playerBalance->Items = {Stats(0, 0, 0, 0), Stats(8, 0, 0, 0)};
+    tower.Level()->PlayerLvlDmg = 1;
+    const std::size_t before = hits.size();
+    Seconds(1.5f);
+    ASSERT_GT(hits.size(), before + 1);
+    EXPECT_FLOAT_EQ(hits.back(), 20);
 }
 
 }  // namespace
