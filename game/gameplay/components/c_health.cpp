@@ -19,7 +19,7 @@ void CHealth::OnComponentEnable() {
 
 void CHealth::Regenerate(float deltaTime) {
     if (!(CurrentHp.Value() < MaxHp.Value())) return;
-    // Two writes on purpose: subscribers see the raw sum before the clamp, as the owners expect.
+    // Stored unclamped, then clamped: subscribers see both writes.
     CurrentHp = CurrentHp.Value() + deltaTime * RegenHp.Value();
     CurrentHp = Engine::Clamp(CurrentHp.Value(), 0.0f, MaxHp.Value());
 }
