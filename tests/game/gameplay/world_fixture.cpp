@@ -18,6 +18,7 @@
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/time_controller.h"
 #include "game/gameplay/wave_controller.h"
+#include "game/presentation/mtutorial.h"
 #include "game/screens/uiw_gameplay.h"
 #include "game/screens/uiw_round_end.h"
 
@@ -152,6 +153,9 @@ void WorldTest::PlaceManagers(bool withMainCamera) {
 
     objects.push_back(place("MGame"));
     game = objects.back()->AddComponent<AppManagers::MGame>();
+    // The gameplay window awaits the tutorial manager when it is created.
+    objects.push_back(place("MTutorial"));
+    objects.back()->AddComponent<AppManagers::MTutorial>();
 
     holder = World().CreateObject("CameraHolder");
     holder->GetTransform().SetPosition({0, 12, -9});
