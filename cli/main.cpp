@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/balance_command.h"
+#include "cli/bench_command.h"
 #include "cli/content_command.h"
 #include "cli/play_command.h"
 #include "engine/core/build.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     Quorrin::Cli::AddPlayCommand(app, play);
     Quorrin::Cli::ContentOptions content;
     Quorrin::Cli::AddContentCommand(app, content);
+    Quorrin::Cli::BenchOptions bench;
+    Quorrin::Cli::AddBenchCommand(app, bench);
     if (CLI::App* contentCommand = app.get_subcommand("content")) Quorrin::Cli::AddImportBalanceCommand(*contentCommand);
 
     try {

@@ -1,0 +1,199 @@
+#include "bench/game/scenarios/game_round_scenario.h"
+
+#include <sys/resource.h>
+
+#include <array>
+#include <functional>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/type_name.h"
+#include "engine/haptics/haptics_service.h"
+#include "engine/platform/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/button.h"
+#include "framework/managers/managers.h"
+#include "framework/ui/ui_manager.h"
+#include "game/app/app_boot.h"
+#include "game/app/app_core.h"
+#include "game/gameplay/bot_spawner.h"
+#include "game/gameplay/components/c_bot.h"
+#include "game/gameplay/components/c_bullet.h"
+#include "game/gameplay/components/c_health.h"
+#include "game/gameplay/components/c_player.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/mgame.h"
+#include "game/gameplay/mworld.h"
+#include "game/screens/uiw_main.h"
+
+namespace Quorrin::Bench {
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kibibytes on Linux
+}
+
+namespace {
+
+using namespace Oskerra::Quorrin;
+using Trevalo::Core::ManagersCore::Managers;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The mix the arena is refilled with: mostly regular bots, some fast ones driving past the tower,
+// an occasional big one. Bosses stay out: their count would dominate a fixed-size crowd.
+constexpr std::array<BotUnitType, 5> kMix{BotUnitType::Regular, BotUnitType::Regular, BotUnitType::Fast,
+                                          BotUnitType::Regular, BotUnitType::Big};
+
+std::string CurrentWindowName() {
+    auto* ui = Managers::Resolve<Trevalo::Core::UI::UIManager>();
+    if (!ui) return "";
+    Trevalo::Core::UI::UIWindow* w = ui->CurrentWindow().Value().Get();
+    return w ? Engine::TypeName::ShortOf(*w) : "";
+}
+
+bool StepUntil(Engine::MainLoop& loop, const std::function<bool()>& done, int maxFrames, int* stepped = nullptr) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            if (stepped) *stepped = i;
+            return true;
+        }
+        loop.RunFrame(kFrame);
+    }
+    return done();
+}
+
+// Refills the tower and tops the bot count up to `target`; returns the live count before spawning.
+int HoldRound(Core::LevelData& level, int target, std::size_t& next) {
+    if (Components::CPlayer* tower = level.Player())
+        if (Components::CHealth* health = tower->Health()) {
+            health->MaxHp = 1.0e9f;
+            health->CurrentHp = 1.0e9f;
+        }
+    Core::BotSpawner* spawner = level.BotSpawner();
+    if (!spawner) throw Engine::NullReferenceError("the level has no BotSpawner");
+    const int live = static_cast<int>(spawner->SpawnedBots().size());
+    for (int i = live; i < target; ++i) {
+        const BotUnitType type = kMix[next++ % kMix.size()];
+        spawner->Spawn(type)->Init(type, level.CurrentWaveData());
+    }
+    return live;
+}
+
+int LiveBullets(Engine::World& world) {
+    int n = 0;
+    for (auto* b : world.FindObjectsOfType<Components::CBullet>())
+        if (!b->GetSceneObject().IsDestroyRequested()) ++n;
+    return n;
+}
+
+GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
+    GameRoundResult r;
+    Engine::MainLoop& loop = runtime.Loop();
+    auto& platform = runtime.Service<Engine::Platform>();
+    Engine::AudioService::SetPreferredBackend(Engine::AudioBackendKind::Recording);
+    Engine::HapticsService::SetPreferredBackend(Engine::HapticsBackendKind::Recording);
+    if (s.rendered) {
+        Engine::WindowOptions window;  // 540x960
+        window.vsync = false;
+        window.framePacing = false;
+        platform.OpenWindow(window);
+        runtime.Service<Engine::Renderer>();
+    }
+    // A returning player: both tutorials done, so the menu is interactive and the round is plain.
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+    store.SetInt("TutorialCompleted", 1);
+    store.SetInt("TutorialMenuCompleted", 1);
+
+    const auto bootStart = FrameTimer::Clock::now();
+    AppCore::AppBoot::Start(runtime);
+    if (!StepUntil(loop, [] { return CurrentWindowName() == "UIWMain"; }, 600, &r.bootFrames)) {
+        r.error = "the main menu never opened";
+        return r;
+    }
+    r.bootMs = std::chrono::duration<double, std::milli>(FrameTimer::Clock::now() - bootStart).count();
+
+    auto* menu = runtime.GetWorld().FindObjectOfType<UI::UIWMain>();
+    Engine::Transform* play = menu ? menu->GetTransform().Find("SafeArea/PlayButton") : nullptr;
+    Engine::Button* button = play ? play->GetSceneObject().GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        r.error = "the main menu has no SafeArea/PlayButton";
+        return r;
+    }
+    loop.RunFrame(kFrame);
+    button->Click();
+    auto* game = Managers::Resolve<AppManagers::MGame>();
+    if (!StepUntil(loop, [game] { return game && game->RoundIsActive; }, 600)) {
+        r.error = "the round never started";
+        return r;
+    }
+    Core::LevelData* level = Managers::Resolve<AppManagers::MWorld>()->CurrentLevel.Value().Get();
+    if (!level) {
+        r.error = "no level after the round start";
+        return r;
+    }
+    // The level reads its first wave row a second into the round; bots made before would carry an
+    // empty row (no health) and die at once.
+    if (!StepUntil(loop, [level] { return level->CurrentWaveData().WaveNumber > 0; }, 600)) {
+        r.error = "the first wave never started";
+        return r;
+    }
+    const int killsBefore = level->KillCounter.Value();
+    std::size_t next = 0;
+    for (int i = 0; i < s.warmupFrames; ++i) {
+        HoldRound(*level, s.bots, next);
+        loop.RunFrame(kFrame);
+    }
+    FrameTimer timer;
+    double botSum = 0, bulletSum = 0;
+    int bulletSamples = 0;
+    for (int i = 0; i < s.frames; ++i) {
+        // Topping up is the benchmark's own work: it stays outside the timed frame.
+        botSum += HoldRound(*level, s.bots, next);
+        timer.Begin();
+        loop.RunFrame(kFrame);
+        timer.End();
+        if (i % 10 == 0) {
+            bulletSum += LiveBullets(runtime.GetWorld());
+            ++bulletSamples;
+        }
+        if (!game->RoundIsActive) {
+            r.error = "the round ended during the measurement";
+            return r;
+        }
+    }
+    r.frame = timer.Summary();
+    r.averageBots = s.frames > 0 ? botSum / s.frames : 0;
+    r.averageBullets = bulletSamples > 0 ? bulletSum / bulletSamples : 0;
+    r.killsDuringRun = level->KillCounter.Value() - killsBefore;
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+GameRoundResult RunGameRound(const GameRoundSettings& settings) {
+    const bool logWas = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(false);
+    GameRoundResult r;
+    {
+        Engine::Runtime runtime;  // an in-memory player store
+        try {
+            r = Run(settings, runtime);
+        } catch (const Engine::Error& e) {
+            r.ok = false;
+            r.error = e.what();
+        }
+        runtime.GetWorld().Shutdown();
+    }
+    AppCore::AppCore::ResetForNewRun();
+    Engine::Input::Reset();
+    Engine::Log::SetEnabled(logWas);
+    return r;
+}
+
+}  // namespace Quorrin::Bench

@@ -1,0 +1,37 @@
+#pragma once
+// The whole game under load: the real content booted headless (or with the offscreen renderer), the
+// main menu's play button clicked, then a round held at a fixed number of live bots while frames are
+// timed. The tower is made unkillable (its health refilled before every frame) so the round never
+// ends; bots the tower kills are replaced through the level's BotSpawner with the current wave's row,
+// so the count stays at the target and the death, drop and pack paths keep running.
+
+#include <string>
+
+#include "bench/game/scenarios/frame_stats.h"
+
+namespace Quorrin::Bench {
+
+struct GameRoundSettings {
+    int bots = 500;            ///< live bots held in the arena
+    int warmupFrames = 300;    ///< frames stepped (untimed) after the first spawn so bots reach the tower
+    int frames = 300;          ///< timed frames
+    bool rendered = false;     ///< open a 540x960 window (SDL_VIDEODRIVER=offscreen) and render every frame
+};
+
+struct GameRoundResult {
+    bool ok = false;
+    std::string error;             ///< why the run failed when !ok
+    double bootMs = 0;             ///< wall time from AppBoot::Start to the main menu being current
+    int bootFrames = 0;            ///< 1/60 s frames the boot took on the deterministic clock
+    FrameStats frame;              ///< the timed frames
+    double averageBots = 0;        ///< live bots (spawner's list) over the timed frames
+    double averageBullets = 0;     ///< live bullets, sampled every 10th timed frame
+    int killsDuringRun = 0;        ///< bots the tower killed during warm-up and timing
+};
+
+/// Runs one scenario in a fresh runtime of this process. Game statics are reset afterwards, so
+/// several runs may follow each other (the bench command still forks one process per run to
+/// measure peak memory).
+GameRoundResult RunGameRound(const GameRoundSettings& settings);
+
+}  // namespace Quorrin::Bench

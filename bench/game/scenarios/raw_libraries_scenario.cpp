@@ -1,0 +1,152 @@
+#include "bench/game/scenarios/raw_libraries_scenario.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/trigger_events.h"
+
+namespace Quorrin::Bench {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kBulletSpeed = 25;     // the tower bullet: 50 N·s on 2 kg
+constexpr float kBulletLifetime = 5;   // seconds
+constexpr float kAttackRing = 6;       // metres from the pillar where agents stop
+
+struct Counters {
+    int hits = 0;
+};
+
+// Keeps `target` bullets in flight from the pillar toward the agents, round robin; part of the
+// timed frame, as the game's shooting is.
+class Director : public Engine::Behaviour {
+public:
+    int target = 0;
+    std::vector<Engine::Handle<Engine::Transform>> agents;
+    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+    std::vector<Engine::Handle<Engine::SceneObject>> live;
+
+    int LiveCount() const { return static_cast<int>(live.size()); }
+
+protected:
+    void EachFrame() override {
+        std::erase_if(live, [](const Engine::Handle<Engine::SceneObject>& b) { return !b.Get() || b.Get()->IsDestroyRequested(); });
+        Engine::World& world = Engine::World::Current();
+        while (LiveCount() < target && !agents.empty()) {
+            Engine::Transform* aim = agents[_next++ % agents.size()].Get();
+            if (!aim) continue;
+            const Engine::Vec3 from{0, 1.5f, 0};
+            Engine::Vec3 dir = aim->Position() + Engine::Vec3{0, 0.85f, 0} - from;
+            const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+            if (length < 1e-3f) continue;
+            dir = dir * (1.0f / length);
+            Engine::SceneObject* bullet = world.CreateObject("Bullet");
+            bullet->GetTransform().SetPosition(from + dir * 1.5f);
+            auto* sphere = bullet->AddComponent<Engine::SphereCollider>();
+            sphere->SetRadius(0.15f);
+            sphere->SetIsTrigger(true);
+            auto* body = bullet->AddComponent<Engine::RigidBody>();
+            body->SetMass(2);
+            body->SetUseGravity(false);
+            body->SetVelocity(dir * kBulletSpeed);
+            Engine::Handle<Engine::SceneObject> self(bullet);
+            auto counters = this->counters;
+            bullet->AddComponent<Engine::TriggerEvents>()->SubscribeEnter([self, counters](Engine::Collider&) {
+                Engine::SceneObject* b = self.Get();
+                if (!b || b->IsDestroyRequested()) return;
+                ++counters->hits;
+                Engine::World::Current().Destroy(b);
+            });
+            world.Destroy(bullet, kBulletLifetime);
+            live.emplace_back(bullet);
+        }
+    }
+
+private:
+    std::size_t _next = 0;
+};
+
+Engine::SceneObject* Box(Engine::World& world, Engine::Transform* parent, const char* name, Engine::Vec3 at, Engine::Vec3 size, bool obstacle) {
+    Engine::SceneObject* o = world.CreateObject(name, parent);
+    o->GetTransform().SetPosition(at);
+    auto* source = o->AddComponent<Engine::NavMeshSource>();
+    source->SetShape(obstacle ? Engine::NavShape::Box : Engine::NavShape::Plane);
+    source->SetArea(obstacle ? Engine::NavArea::Obstacle : Engine::NavArea::Walkable);
+    source->SetSize(size);
+    if (obstacle) o->AddComponent<Engine::BoxCollider>()->SetSize(size);
+    return o;
+}
+
+}  // namespace
+
+RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
+    const bool logWas = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(false);
+    RawLibrariesResult r;
+    {
+        Engine::Runtime runtime;
+        Engine::World& world = runtime.GetWorld();
+        Engine::MainLoop& loop = runtime.Loop();
+        Engine::SceneObject* arena = world.CreateObject("Arena");
+        Box(world, &arena->GetTransform(), "Floor", {0, 0, 0}, {70, 0, 70}, false);
+        Box(world, &arena->GetTransform(), "Pillar", {0, 1.5f, 0}, {2, 3, 2}, true);
+        for (Engine::Vec3 at : {Engine::Vec3{9, 0.5f, 9}, Engine::Vec3{-9, 0.5f, 9}, Engine::Vec3{9, 0.5f, -9}, Engine::Vec3{-9, 0.5f, -9}})
+            Box(world, &arena->GetTransform(), "Obstacle", at, {3, 1, 3}, true);
+        Engine::NavMesh::Build(*arena);
+
+        auto* director = world.CreateObject("Director")->AddComponent<Director>();
+        director->target = s.bullets;
+        for (int i = 0; i < s.agents; ++i) {
+            // Rings of 20 to 28 m, as the game's spawn ring scatters its bots.
+            const float angle = static_cast<float>(i) * 2.399963f;  // golden angle: no two share a spot
+            const float radius = 20.0f + static_cast<float>(i % 5) * 2.0f;
+            const Engine::Vec3 dir{std::cos(angle), 0, std::sin(angle)};
+            Engine::SceneObject* a = world.CreateObject("Agent");
+            a->GetTransform().SetPosition(dir * radius);
+            auto* body = a->AddComponent<Engine::RigidBody>();
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+            auto* box = a->AddComponent<Engine::BoxCollider>();
+            box->SetCenter({0, 0.85f, 0});
+            box->SetSize({0.7f, 1.7f, 0.7f});
+            auto* agent = a->AddComponent<Engine::NavAgent>();
+            agent->SetSpeed(2.5f);
+            agent->SetAcceleration(12);
+            agent->SetAngularSpeed(360);
+            agent->SetRadius(0.4f);
+            agent->SetHeight(1.8f);
+            agent->SetStoppingDistance(0.2f);
+            agent->SetDestination(dir * kAttackRing);
+            director->agents.emplace_back(&a->GetTransform());
+        }
+        for (int i = 0; i < s.warmupFrames; ++i) loop.RunFrame(kFrame);
+        const int hitsBefore = director->counters->hits;
+        FrameTimer timer;
+        double bulletSum = 0;
+        for (int i = 0; i < s.frames; ++i) {
+            timer.Begin();
+            loop.RunFrame(kFrame);
+            timer.End();
+            bulletSum += director->LiveCount();
+        }
+        r.frame = timer.Summary();
+        r.hits = director->counters->hits - hitsBefore;
+        r.averageBullets = s.frames > 0 ? bulletSum / s.frames : 0;
+        world.Shutdown();
+    }
+    Engine::Log::SetEnabled(logWas);
+    return r;
+}
+
+}  // namespace Quorrin::Bench

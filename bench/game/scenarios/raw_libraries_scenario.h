@@ -1,0 +1,26 @@
+#pragma once
+// The libraries alone: N navigation agents with kinematic box bodies walking across a flat arena
+// with a few obstacles toward a ring around a central pillar, and a pool of trigger bullets fired from
+// the pillar at them (each removed on its first contact or after 5 s). The shapes, speeds and masses
+// are those of the game's regular bot and tower bullet templates; no game or framework code runs.
+
+#include "bench/game/scenarios/frame_stats.h"
+
+namespace Quorrin::Bench {
+
+struct RawLibrariesSettings {
+    int agents = 500;
+    int bullets = 50;          ///< bullets kept alive (refired as they hit or expire)
+    int warmupFrames = 300;
+    int frames = 300;
+};
+
+struct RawLibrariesResult {
+    FrameStats frame;
+    int hits = 0;              ///< bullet contacts delivered through TriggerEvents during the run
+    double averageBullets = 0;
+};
+
+RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& settings);
+
+}  // namespace Quorrin::Bench

@@ -1,0 +1,214 @@
+#include "cli/bench_command.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "bench/game/scenarios/game_round_scenario.h"
+#include "bench/game/scenarios/raw_libraries_scenario.h"
+#include "engine/core/build.h"
+
+namespace Quorrin::Cli {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kFrameBudgetMs = 16.7;
+constexpr double kOverheadTarget = 1.5;
+constexpr double kBootTargetMs = 150;
+
+json StatsJson(const Bench::FrameStats& f) {
+    return {{"frames", f.frames}, {"median_ms", f.medianMs}, {"p95_ms", f.p95Ms}, {"mean_ms", f.meanMs}, {"max_ms", f.maxMs}};
+}
+
+// Runs `work` in a child process and returns what it printed as JSON, with the child's peak RSS.
+// A crash or bad output comes back as {"ok": false, "error": ...}.
+json InChild(const std::function<json()>& work) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int fds[2];
+    if (pipe(fds) != 0) return {{"ok", false}, {"error", "pipe failed"}};
+    const pid_t pid = fork();
+    if (pid < 0) return {{"ok", false}, {"error", "fork failed"}};
+    if (pid == 0) {
+        close(fds[0]);
+        json result;
+        try {
+            result = work();
+        } catch (const std::exception& e) {
+            result = {{"ok", false}, {"error", e.what()}};
+        }
+        result["peak_rss_kb"] = Bench::PeakRssKb();
+        const std::string text = result.dump();
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(fds[1], text.data() + written, text.size() - written);
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+        close(fds[1]);
+        _exit(0);  // no static destructors: the parent owns the process's state
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || text.empty())
+        return {{"ok", false}, {"error", WIFSIGNALED(status) ? "the run died of signal " + std::to_string(WTERMSIG(status)) : "the run printed nothing"}};
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return {{"ok", false}, {"error", "unreadable result"}};
+    return parsed;
+}
+
+json GameRun(int bots, bool rendered, const BenchOptions& o) {
+    return InChild([=] {
+        if (rendered) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Bench::GameRoundSettings s;
+        s.bots = bots, s.rendered = rendered, s.warmupFrames = o.warmupFrames, s.frames = o.frames;
+        const Bench::GameRoundResult r = Bench::RunGameRound(s);
+        json j{{"bots", bots}, {"rendered", rendered}, {"ok", r.ok}, {"boot_ms", r.bootMs}, {"boot_frames", r.bootFrames},
+               {"frame", StatsJson(r.frame)}, {"average_bots", r.averageBots}, {"average_bullets", r.averageBullets},
+               {"kills", r.killsDuringRun}};
+        if (!r.ok) j["error"] = r.error;
+        return j;
+    });
+}
+
+json RawRun(int agents, int bullets, const BenchOptions& o) {
+    return InChild([=] {
+        Bench::RawLibrariesSettings s;
+        s.agents = agents, s.bullets = bullets, s.warmupFrames = o.warmupFrames, s.frames = o.frames;
+        const Bench::RawLibrariesResult r = Bench::RunRawLibraries(s);
+        return json{{"agents", agents}, {"bullets", bullets}, {"ok", true}, {"frame", StatsJson(r.frame)},
+                    {"hits", r.hits}, {"average_bullets", r.averageBullets}};
+    });
+}
+
+std::string CpuModel() {
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            if (colon != std::string::npos) return line.substr(line.find_first_not_of(' ', colon + 1));
+        }
+    return "unknown";
+}
+
+double Median(const json& run) { return run.value("ok", false) ? run["frame"].value("median_ms", 0.0) : 0.0; }
+
+void PrintRow(const char* what, const json& run, int n) {
+    const double mb = run.value("peak_rss_kb", 0L) / 1024.0;
+    if (!run.value("ok", false)) {
+        std::printf("| %-24s | %6d | %-42s |\n", what, n, ("failed: " + run.value("error", std::string("?"))).c_str());
+        return;
+    }
+    const json& f = run["frame"];
+    std::printf("| %-24s | %6d | %9.3f | %9.3f | %9.1f | %8.1f |\n", what, n, f.value("median_ms", 0.0), f.value("p95_ms", 0.0), mb,
+                run.value("average_bullets", 0.0));
+}
+
+}  // namespace
+
+void AddBenchCommand(CLI::App& app, BenchOptions& o) {
+    CLI::App* bench = app.add_subcommand("bench", "Measure frame cost, boot time and memory of the whole game against the raw libraries.");
+    bench->add_option("--bots", o.bots, "Live-bot counts of the headless runs")->check(CLI::PositiveNumber);
+    bench->add_option("--render-bots", o.renderBots, "Bots of the offscreen-rendered 540x960 run (0: skip it)")->check(CLI::NonNegativeNumber);
+    bench->add_option("--warmup", o.warmupFrames, "Untimed frames before measuring")->check(CLI::NonNegativeNumber);
+    bench->add_option("--frames", o.frames, "Timed frames per scenario")->check(CLI::PositiveNumber);
+    bench->add_flag("--quick", o.quick, "A short smoke run: 5 and 20 bots, 10 frames each");
+    bench->add_option("--out", o.out, "Also write the figures to this JSON file");
+    bench->callback([&o] { std::exit(RunBench(o)); });
+}
+
+int RunBench(const BenchOptions& options) {
+    BenchOptions o = options;
+    if (o.quick) {
+        o.bots = {5, 20};
+        o.renderBots = 5;
+        o.warmupFrames = 10;
+        o.frames = 10;
+    }
+    json report;
+    report["machine"] = {{"cpu", CpuModel()}, {"cores_online", sysconf(_SC_NPROCESSORS_ONLN)}, {"build", Engine::Build::KindName()}};
+    report["settings"] = {{"warmup_frames", o.warmupFrames}, {"frames", o.frames}, {"quick", o.quick}};
+    report["game"] = json::array();
+    report["raw"] = json::array();
+    report["overhead"] = json::array();
+    bool allRan = true;
+
+    std::printf("Quorrin bench (%s build, %s): %d warm-up and %d timed frames of 1/60 s per scenario\n\n", Engine::Build::KindName(),
+                CpuModel().c_str(), o.warmupFrames, o.frames);
+    std::printf("| %-24s | %6s | %9s | %9s | %9s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "peak MiB", "bullets");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(26, '-').c_str(), std::string(8, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(10, '-').c_str());
+    std::optional<double> bootMs;
+    std::optional<double> median500, median2000;
+    for (int n : o.bots) {
+        json game = GameRun(n, false, o);
+        PrintRow("game, headless", game, n);
+        // The raw run carries as many bullets as the game had in flight on average.
+        const int bullets = std::max(1, static_cast<int>(game.value("average_bullets", 0.0) + 0.5));
+        json raw = RawRun(n, bullets, o);
+        PrintRow("nav + physics alone", raw, n);
+        allRan = allRan && game.value("ok", false) && raw.value("ok", false);
+        if (game.value("ok", false)) {
+            const double b = game.value("boot_ms", 0.0);
+            if (!bootMs || b < *bootMs) bootMs = b;
+            if (n == 500) median500 = Median(game);
+            if (n == 2000) median2000 = Median(game);
+        }
+        if (Median(raw) > 0 && Median(game) > 0)
+            report["overhead"].push_back({{"bots", n}, {"ratio", Median(game) / Median(raw)}, {"target", kOverheadTarget}});
+        report["game"].push_back(std::move(game));
+        report["raw"].push_back(std::move(raw));
+    }
+    if (o.renderBots > 0) {
+        json rendered = GameRun(o.renderBots, true, o);
+        PrintRow("game, offscreen 540x960", rendered, o.renderBots);
+        allRan = allRan && rendered.value("ok", false);
+        report["game"].push_back(std::move(rendered));
+    }
+
+    std::printf("\n");
+    json targets = json::object();
+    if (bootMs) {
+        std::printf("boot to the interactive menu, headless: %.1f ms (target <= %.0f ms)\n", *bootMs, kBootTargetMs);
+        targets["boot_ms"] = {{"measured", *bootMs}, {"target", kBootTargetMs}, {"met", *bootMs <= kBootTargetMs}};
+    }
+    for (const json& row : report["overhead"])
+        std::printf("game overhead over the libraries at %d bots: %.2fx (target <= %.1fx)\n", row["bots"].get<int>(), row["ratio"].get<double>(),
+                    kOverheadTarget);
+    if (median500 && median2000 && *median500 > 0) {
+        const double growth = (*median2000 / *median500) / 4.0;
+        std::printf("growth 500 -> 2,000 bots: %.2f of linear (target <= 1)\n", growth);
+        targets["growth_500_to_2000_vs_linear"] = {{"measured", growth}, {"target", 1.0}, {"met", growth <= 1.0}};
+    }
+    if (median2000) targets["frame_2000_headless_ms"] = {{"measured", *median2000}, {"target", kFrameBudgetMs}, {"met", *median2000 <= kFrameBudgetMs}};
+    for (const json& g : report["game"])
+        if (g.value("rendered", false) && g.value("ok", false))
+            targets["frame_rendered_ms"] = {{"bots", g["bots"]}, {"measured", Median(g)}, {"target", kFrameBudgetMs}, {"met", Median(g) <= kFrameBudgetMs}};
+    report["targets"] = targets;
+
+    if (!o.out.empty()) {
+        std::ofstream out(o.out, std::ios::trunc);
+        out << report.dump(2) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "quorrin: cannot write %s\n", o.out.c_str());
+            return 1;
+        }
+    }
+    return allRan ? 0 : 1;
+}
+
+}  // namespace Quorrin::Cli

@@ -1,0 +1,27 @@
+#pragma once
+// `quorrin bench`: whole-game frame cost with N live bots (headless and offscreen-rendered), boot
+// time and peak memory, against the same agents and bullets on the navigation and physics libraries
+// alone. Each scenario runs in a forked child so its peak memory is its own. Prints a table and,
+// with --out, writes the figures as JSON. Targets are printed beside the figures, never enforced.
+
+#include <string>
+#include <vector>
+
+namespace CLI { class App; }
+
+namespace Quorrin::Cli {
+
+struct BenchOptions {
+    std::vector<int> bots{50, 500, 2000};  ///< live-bot counts of the headless runs
+    int renderBots = 500;                  ///< bots of the offscreen-rendered run (0: skip it)
+    int warmupFrames = 300;                ///< untimed frames after the bots first spawn
+    int frames = 300;                      ///< timed frames per scenario
+    bool quick = false;                    ///< a short smoke run: few bots and frames
+    std::string out;                       ///< JSON file; empty: none
+};
+
+void AddBenchCommand(CLI::App& app, BenchOptions& options);
+/// The exit code: 0 when every scenario ran (targets missed or not), 1 when one failed to run.
+int RunBench(const BenchOptions& options);
+
+}  // namespace Quorrin::Cli
