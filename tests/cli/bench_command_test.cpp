@@ -1,0 +1,103 @@
+// `quorrin bench --quick` end to end: it runs every scenario and writes a report with the figures
+// each one promises. Only the shape and the consistency of the report are checked, never a speed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class BenchCommand : public ::testing::Test {
+protected:
+    BenchCommand() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("quorrin-bench-" + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    ~BenchCommand() override { fs::remove_all(dir); }
+
+    // Runs the binary with `args` (standard output to a file); returns its exit code.
+    int Run(const std::string& args) {
+        const std::string command = std::string("'") + QUORRIN_BINARY + "' " + args + " > '" + (dir / "stdout.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Stdout() {
+        std::ifstream in(dir / "stdout.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir;
+};
+
+void ExpectFrameStats(const json& f, int frames) {
+    ASSERT_TRUE(f.is_object());
+    EXPECT_EQ(f.at("frames").get<int>(), frames);
+    for (const char* key : {"median_ms", "p95_ms", "mean_ms", "max_ms"}) EXPECT_GT(f.at(key).get<double>(), 0) << key;
+    EXPECT_LE(f.at("median_ms").get<double>(), f.at("p95_ms").get<double>());
+    EXPECT_LE(f.at("p95_ms").get<double>(), f.at("max_ms").get<double>());
+}
+
+TEST_F(BenchCommand, AQuickRunWritesEveryScenarioWithItsFigures) {
+    const fs::path out = dir / "bench.json";
+    ASSERT_EQ(Run("bench --quick --out '" + out.string() + "'"), 0) << Stdout();
+    std::ifstream in(out);
+    const json report = json::parse(in);  // throws, failing the test, on invalid JSON
+
+    EXPECT_EQ(report.at("settings").at("quick").get<bool>(), true);
+    EXPECT_FALSE(report.at("machine").at("cpu").get<std::string>().empty());
+    const int frames = report.at("settings").at("frames").get<int>();
+
+    const json& game = report.at("game");
+    ASSERT_EQ(game.size(), 3u);  // two headless counts and the rendered run
+    for (const json& run : game) {
+        SCOPED_TRACE(run.dump());
+        ASSERT_TRUE(run.at("ok").get<bool>());
+        ExpectFrameStats(run.at("frame"), frames);
+        EXPECT_GT(run.at("boot_ms").get<double>(), 0);
+        EXPECT_GT(run.at("peak_rss_kb").get<long>(), 0);
+        // The round is held at the asked count: the spawner's list never runs short.
+        EXPECT_DOUBLE_EQ(run.at("average_bots").get<double>(), run.at("bots").get<double>());
+    }
+    EXPECT_FALSE(game[0].at("rendered").get<bool>());
+    EXPECT_TRUE(game[2].at("rendered").get<bool>());
+
+    const json& raw = report.at("raw");
+    ASSERT_EQ(raw.size(), 2u);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        EXPECT_EQ(raw[i].at("agents"), game[i].at("bots"));
+        EXPECT_GE(raw[i].at("bullets").get<int>(), 1);
+        ExpectFrameStats(raw[i].at("frame"), frames);
+    }
+    const json& overhead = report.at("overhead");
+    ASSERT_EQ(overhead.size(), 2u);
+    for (std::size_t i = 0; i < overhead.size(); ++i) {
+        const double expected = game[i]["frame"]["median_ms"].get<double>() / raw[i]["frame"]["median_ms"].get<double>();
+        EXPECT_NEAR(overhead[i].at("ratio").get<double>(), expected, 1e-9);
+    }
+    EXPECT_TRUE(report.at("targets").contains("boot_ms"));
+    EXPECT_TRUE(report.at("targets").contains("frame_rendered_ms"));
+    // The same figures as a table on standard output.
+    EXPECT_NE(Stdout().find("| game, headless"), std::string::npos);
+    EXPECT_NE(Stdout().find("| nav + physics alone"), std::string::npos);
+}
+
+TEST_F(BenchCommand, BadOptionsAreRefusedBeforeAnythingRuns) {
+    for (const char* args : {"bench --frames 0", "bench --bots -5", "bench --render-bots x"}) {
+        SCOPED_TRACE(args);
+        EXPECT_NE(Run(args), 0);
+        EXPECT_EQ(Stdout().find("| game, headless"), std::string::npos);
+    }
+}
+
+}  // namespace
