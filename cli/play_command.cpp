@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/autoplay.h"
 #include "cli/game_start.h"
 #include "engine/automation/console_service.h"
 #include "engine/core/build.h"
@@ -37,6 +38,7 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (with --frames N; works with SDL_VIDEODRIVER=offscreen)");
     play->add_flag("--console", o.console, "Read automation commands on standard input, one answer line each on standard output (README: Console); with --headless the loop steps only when told");
     AddGameStartOptions(*play);
+    AddAutoplayOptions(*play);
     play->callback([&o] { std::exit(RunPlay(o)); });
 }
 
@@ -54,6 +56,13 @@ int RunPlay(const PlayOptions& o) {
     }
     if (!Engine::Build::kIsDevelopment) Engine::Log::SetEnabled(false);
     if (o.seedGiven) Engine::Random::Seed(o.seed);
+    if (CurrentAutoplayOptions().enabled) {
+        if (!o.headless || o.console) {
+            std::fprintf(stderr, "quorrin: --autoplay runs headless and without --console; add --headless.\n");
+            return 2;
+        }
+        return RunAutoplay(o.seedGiven ? o.seed : 1);
+    }
 
     Engine::WindowOptions window;
     try {
