@@ -39,6 +39,12 @@ bool InFootprint(const Engine::NavMeshSource& obstacle, const Engine::Vec3& worl
 
 }  // namespace
 
+std::string ObstacleAt(Core::LevelData& level, const Engine::Vec3& position) {
+    for (auto* s : level.GetSceneObject().GetComponentsInChildren<Engine::NavMeshSource>())
+        if (s->Area() == Engine::NavArea::Obstacle && InFootprint(*s, position)) return s->GetSceneObject().Name();
+    return "";
+}
+
 RoundRecorder::RoundRecorder(Core::LevelData& level, AppManagers::MGame& game, AppManagers::MData& data, float attackDistance)
     : _level(level), _data(data), _attackDistance(attackDistance), _tower(&level.Player()->GetTransform()) {
     for (auto* s : level.GetSceneObject().GetComponentsInChildren<Engine::NavMeshSource>())

@@ -76,6 +76,10 @@ struct RoundLog {
     int wavesStarted = 0;
 };
 
+/// The name of the level's obstacle whose footprint (its box seen from above) holds `position`; ""
+/// when none does.
+std::string ObstacleAt(Oskerra::Quorrin::Core::LevelData& level, const Engine::Vec3& position);
+
 class RoundRecorder {
 public:
     /// Starts watching the round of `level` (the tower must be armed).

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "game/app/mconfig.h"
 #include "game/gameplay/bot_spawner.h"
+#include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/gameplay/level_data.h"
@@ -170,5 +171,32 @@ TEST_F(RoundScenario, ATowerWithFiveMenuLevelsInEachStatOutlastsSixWaves) {
     EXPECT_GT(log.wavesStarted, 6);
     EXPECT_GT(log.towerMaxHp, 100.0f);
 }
+
+// The spawner places bots anywhere on the ring without looking at the arena, and every arena has an
+// obstacle within 6-8 m of its spawn point: such a bot appears inside the obstacle for a frame
+// before its agent snaps it to the navigation mesh. Disabled until the spawner keeps to walkable
+// ground (or the arenas keep the ring clear).
+class SpawnRingTest : public RoundScenario, public testing::WithParamInterface<int> {};
+
+TEST_P(SpawnRingTest, DISABLED_BotsNeverAppearInsideAnObstacle) {
+    Store().SetInt("TutorialCompleted", 1);
+    Store().SetInt("Level", GetParam());
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    Core::LevelData& level = *Level();
+    int inside = 0;
+    std::string example;
+    for (int i = 0; i < 200; ++i) {
+        Components::CBot* bot = level.BotSpawner()->Spawn(BotUnitType::Regular);
+        const std::string obstacle = Scenarios::ObstacleAt(level, bot->GetTransform().Position());
+        if (!obstacle.empty() && inside++ == 0) example = bot->GetSceneObject().Name() + " in " + obstacle;
+        World().Destroy(&bot->GetSceneObject());
+    }
+    EXPECT_EQ(inside, 0) << "of 200 spawns on " << level.GetSceneObject().Name() << ", e.g. " << example;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArena, SpawnRingTest, testing::Values(0, 1, 2));
 
 }  // namespace
