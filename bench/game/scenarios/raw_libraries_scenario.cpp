@@ -22,18 +22,21 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kBulletSpeed = 25;     // the tower bullet: 50 N·s on 2 kg
 constexpr float kBulletLifetime = 5;   // seconds
-constexpr float kAttackRing = 6;       // metres from the pillar where agents stop
+constexpr float kAttackDistance = 4;   // metres from the tower where agents stop
+const Engine::Vec3 kTower{0, 0, -2};    // the first arena's tower and spawn point
+const Engine::Vec3 kSpawnPoint{0, 0, 10};
 
 struct Counters {
     int hits = 0;
 };
 
-// Keeps `target` bullets in flight from the pillar toward the agents, round robin; part of the
-// timed frame, as the game's shooting is.
+// Stops agents that came within attack distance of the tower and keeps `target` bullets in flight
+// from the tower toward the agents, round robin; part of the timed frame, as the game's movement and
+// shooting systems are.
 class Director : public Engine::Behaviour {
 public:
     int target = 0;
-    std::vector<Engine::Handle<Engine::Transform>> agents;
+    std::vector<Engine::Handle<Engine::NavAgent>> agents;
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
     std::vector<Engine::Handle<Engine::SceneObject>> live;
 
@@ -43,11 +46,17 @@ protected:
     void EachFrame() override {
         std::erase_if(live, [](const Engine::Handle<Engine::SceneObject>& b) { return !b.Get() || b.Get()->IsDestroyRequested(); });
         Engine::World& world = Engine::World::Current();
+        for (const auto& handle : agents) {
+            Engine::NavAgent* agent = handle.Get();
+            if (!agent || agent->IsStopped()) continue;
+            const Engine::Vec3 d = agent->GetTransform().Position() - kTower;
+            if (d.x * d.x + d.z * d.z <= kAttackDistance * kAttackDistance) agent->Stop();
+        }
         while (LiveCount() < target && !agents.empty()) {
-            Engine::Transform* aim = agents[_next++ % agents.size()].Get();
+            Engine::NavAgent* aim = agents[_next++ % agents.size()].Get();
             if (!aim) continue;
-            const Engine::Vec3 from{0, 1.5f, 0};
-            Engine::Vec3 dir = aim->Position() + Engine::Vec3{0, 0.85f, 0} - from;
+            const Engine::Vec3 from = kTower + Engine::Vec3{0, 1.75f, 0};
+            Engine::Vec3 dir = aim->GetTransform().Position() + Engine::Vec3{0, 0.85f, 0} - from;
             const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
             if (length < 1e-3f) continue;
             dir = dir * (1.0f / length);
@@ -99,21 +108,25 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
         Engine::World& world = runtime.GetWorld();
         Engine::MainLoop& loop = runtime.Loop();
         Engine::SceneObject* arena = world.CreateObject("Arena");
-        Box(world, &arena->GetTransform(), "Floor", {0, 0, 0}, {70, 0, 70}, false);
-        Box(world, &arena->GetTransform(), "Pillar", {0, 1.5f, 0}, {2, 3, 2}, true);
-        for (Engine::Vec3 at : {Engine::Vec3{9, 0.5f, 9}, Engine::Vec3{-9, 0.5f, 9}, Engine::Vec3{9, 0.5f, -9}, Engine::Vec3{-9, 0.5f, -9}})
-            Box(world, &arena->GetTransform(), "Obstacle", at, {3, 1, 3}, true);
+        // The first arena's floor and obstacles; the tower is a collider without a navigation footprint.
+        Box(world, &arena->GetTransform(), "Floor", {0, 0, 6}, {22, 0, 30}, false);
+        Box(world, &arena->GetTransform(), "Obstacle", {-4, 0.6f, 3}, {3, 1.2f, 1.5f}, true);
+        Box(world, &arena->GetTransform(), "Obstacle", {4, 0.6f, 3}, {3, 1.2f, 1.5f}, true);
+        Box(world, &arena->GetTransform(), "Obstacle", {0, 0.75f, 8}, {2, 1.5f, 2}, true);
+        Engine::SceneObject* tower = world.CreateObject("Tower");
+        tower->GetTransform().SetPosition(kTower + Engine::Vec3{0, 1, 0});
+        tower->AddComponent<Engine::BoxCollider>()->SetSize({1.6f, 2, 1.6f});
         Engine::NavMesh::Build(*arena);
 
         auto* director = world.CreateObject("Director")->AddComponent<Director>();
         director->target = s.bullets;
         for (int i = 0; i < s.agents; ++i) {
-            // Rings of 20 to 28 m, as the game's spawn ring scatters its bots.
+            // The game's spawn ring: 6 to 8 m around the spawn point.
             const float angle = static_cast<float>(i) * 2.399963f;  // golden angle: no two share a spot
-            const float radius = 20.0f + static_cast<float>(i % 5) * 2.0f;
+            const float radius = 6.0f + static_cast<float>(i % 5) * 0.5f;
             const Engine::Vec3 dir{std::cos(angle), 0, std::sin(angle)};
             Engine::SceneObject* a = world.CreateObject("Agent");
-            a->GetTransform().SetPosition(dir * radius);
+            a->GetTransform().SetPosition(kSpawnPoint + dir * radius);
             auto* body = a->AddComponent<Engine::RigidBody>();
             body->SetIsKinematic(true);
             body->SetUseGravity(false);
@@ -127,8 +140,8 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
             agent->SetRadius(0.4f);
             agent->SetHeight(1.8f);
             agent->SetStoppingDistance(0.2f);
-            agent->SetDestination(dir * kAttackRing);
-            director->agents.emplace_back(&a->GetTransform());
+            agent->SetDestination(kTower);
+            director->agents.emplace_back(agent);
         }
         for (int i = 0; i < s.warmupFrames; ++i) loop.RunFrame(kFrame);
         const int hitsBefore = director->counters->hits;

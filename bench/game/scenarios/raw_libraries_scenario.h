@@ -1,8 +1,9 @@
 #pragma once
-// The libraries alone: N navigation agents with kinematic box bodies walking across a flat arena
-// with a few obstacles toward a ring around a central pillar, and a pool of trigger bullets fired from
-// the pillar at them (each removed on its first contact or after 5 s). The shapes, speeds and masses
-// are those of the game's regular bot and tower bullet templates; no game or framework code runs.
+// The libraries alone: N navigation agents with kinematic box bodies spawned on the first arena's
+// ring, walking around its obstacles toward the tower and stopping at attack distance, and a pool of
+// trigger bullets fired from the tower at them (each removed on its first contact or after 5 s). The
+// shapes, speeds and masses are those of the game's regular bot and tower bullet templates; no game
+// or framework code runs.
 
 #include "bench/game/scenarios/frame_stats.h"
 
