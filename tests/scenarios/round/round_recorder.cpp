@@ -20,6 +20,7 @@
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/mgame.h"
+#include "game/gameplay/player_visibility_area.h"
 #include "game/gameplay/wave_controller.h"
 
 namespace Scenarios {
@@ -45,7 +46,7 @@ std::string ObstacleAt(Core::LevelData& level, const Engine::Vec3& position) {
     return "";
 }
 
-RoundRecorder::RoundRecorder(Core::LevelData& level, AppManagers::MGame& game, AppManagers::MData& data, float attackDistance)
+RoundRecorder::RoundRecorder(Core::LevelData& level, AppManagers::MGame& game, AppManagers::MData& data, float attackDistance, float detectMargin)
     : _level(level), _data(data), _attackDistance(attackDistance), _tower(&level.Player()->GetTransform()) {
     for (auto* s : level.GetSceneObject().GetComponentsInChildren<Engine::NavMeshSource>())
         if (s->Area() == Engine::NavArea::Obstacle) _obstacles.push_back(s);
@@ -54,6 +55,7 @@ RoundRecorder::RoundRecorder(Core::LevelData& level, AppManagers::MGame& game, A
 
     Components::CPlayer& player = *level.Player();
     _log.towerMaxHp = player.Health()->MaxHp.Value();
+    _log.towerSight = player.VisibilityArea()->CurrentValue() + detectMargin;
     player.Die.Subscribe([this] { _log.towerDiedAt = Engine::Time::GameTime(); }).AddTo(_subscriptions);
     player.Weapon()->Shoot.Subscribe([this, &player] {
         Components::CFindTarget& finder = *player.FindTarget();

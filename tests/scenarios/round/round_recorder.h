@@ -69,6 +69,7 @@ struct RoundLog {
     float lowestPackPeak = 1e9f;               ///< least of the delivered packs' highest points, m
     std::vector<float> towerHpAtWaveStart;     ///< tower health when each wave began
     float towerMaxHp = 0;
+    float towerSight = 0;                      ///< visibility radius plus the detection margin, m
     double towerDiedAt = -1;
     double loseConditionAt = -1;
     int loseConditionFirings = 0;
@@ -82,9 +83,10 @@ std::string ObstacleAt(Oskerra::Quorrin::Core::LevelData& level, const Engine::V
 
 class RoundRecorder {
 public:
-    /// Starts watching the round of `level` (the tower must be armed).
+    /// Starts watching the round of `level` (the tower must be armed). `attackDistance` is where bots
+    /// stop, `detectMargin` what the tower sees beyond its visibility radius (both from CoreConfig).
     RoundRecorder(Oskerra::Quorrin::Core::LevelData& level, Oskerra::Quorrin::AppManagers::MGame& game,
-                  Oskerra::Quorrin::AppManagers::MData& data, float attackDistance);
+                  Oskerra::Quorrin::AppManagers::MData& data, float attackDistance, float detectMargin);
     ~RoundRecorder();
 
     /// Reads the frame that just ran.

@@ -48,7 +48,7 @@ protected:
         level->TimeController()->NextTimeScaleLvl.Fire();
         EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 2.0f);
 
-        auto recorder = std::make_unique<Scenarios::RoundRecorder>(*level, *Game(), *Data(), Core().botDistanceForAttack);
+        auto recorder = std::make_unique<Scenarios::RoundRecorder>(*level, *Game(), *Data(), Core().botDistanceForAttack, Core().playerDetectAdditionalDist);
         const double start = Engine::Time::GameTime();
         while (CurrentWindowName() != "UIWRoundEnd" && Engine::Time::GameTime() - start < maxGameSeconds) {
             Frames(1);
@@ -63,7 +63,7 @@ protected:
         std::printf("%s: waves started %d, kills %d, bots %zu, tower max hp %.0f, hp at wave starts:", title, log.wavesStarted, log.killCounter,
                     log.bots.size(), log.towerMaxHp);
         for (float hp : log.towerHpAtWaveStart) std::printf(" %.0f", hp);
-        std::printf(", tower died at %.1f s\n", log.towerDiedAt);
+        std::printf(", tower fell at game time %.1f s\n", log.towerDiedAt);
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(RoundScenario, AnUnupgradedTowerHoldsAFewWavesKillsAndIsPaidThenFallsAndT
     size_t aimedShots = 0;
     for (size_t i = 0; i < log.towerShots.size(); ++i) {
         const auto& shot = log.towerShots[i];
-        EXPECT_LE(shot.targetDistance, 5.0f + core.playerDetectAdditionalDist + 0.2f) << "shot " << i;
+        EXPECT_LE(shot.targetDistance, log.towerSight + 0.2f) << "shot " << i;
         EXPECT_NEAR(shot.targetDistance, shot.closestDistance, 0.3f) << "shot " << i;
         if (shot.aimErrorDegrees < 10.0f) ++aimedShots;
         if (i > 0) {
