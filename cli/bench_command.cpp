@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/game/scenarios/game_round_scenario.h"
 #include "bench/game/scenarios/raw_libraries_scenario.h"
@@ -152,7 +154,7 @@ int RunBench(const BenchOptions& options) {
     std::printf("| %-24s | %6s | %9s | %9s | %9s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "peak MiB", "bullets");
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(26, '-').c_str(), std::string(8, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(10, '-').c_str());
-    std::optional<double> bootMs;
+    std::vector<double> boots;  // one per headless run
     std::optional<double> median500, median2000;
     for (int n : o.bots) {
         json game = GameRun(n, false, o);
@@ -163,8 +165,7 @@ int RunBench(const BenchOptions& options) {
         PrintRow("nav + physics alone", raw, n);
         allRan = allRan && game.value("ok", false) && raw.value("ok", false);
         if (game.value("ok", false)) {
-            const double b = game.value("boot_ms", 0.0);
-            if (!bootMs || b < *bootMs) bootMs = b;
+            boots.push_back(game.value("boot_ms", 0.0));
             if (n == 500) median500 = Median(game);
             if (n == 2000) median2000 = Median(game);
         }
@@ -182,9 +183,17 @@ int RunBench(const BenchOptions& options) {
 
     std::printf("\n");
     json targets = json::object();
-    if (bootMs) {
-        std::printf("boot to the interactive menu, headless: %.1f ms (target <= %.0f ms)\n", *bootMs, kBootTargetMs);
-        targets["boot_ms"] = {{"measured", *bootMs}, {"target", kBootTargetMs}, {"met", *bootMs <= kBootTargetMs}};
+    if (!boots.empty()) {
+        // Each headless run boots once in a fresh process; the median spares the figure the first,
+        // colder run.
+        std::vector<double> sorted = boots;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        std::string each;
+        for (double b : boots) each += (each.empty() ? "" : ", ") + std::to_string(static_cast<int>(b + 0.5));
+        std::printf("boot to the interactive menu, headless: median %.1f ms of %zu runs (each: %s ms; target <= %.0f ms)\n", median, boots.size(),
+                    each.c_str(), kBootTargetMs);
+        targets["boot_ms"] = {{"measured", median}, {"runs", boots}, {"target", kBootTargetMs}, {"met", median <= kBootTargetMs}};
     }
     for (const json& row : report["overhead"])
         std::printf("game overhead over the libraries at %d bots: %.2fx (target <= %.1fx)\n", row["bots"].get<int>(), row["ratio"].get<double>(),
