@@ -37,6 +37,6 @@ void BM_RawLibrariesFrameWithAgents(benchmark::State& state) {
     s.bullets = static_cast<int>(state.range(1));
     for (auto _ : state) Report(state, Quorrin::Bench::RunRawLibraries(s).frame);
 }
-BENCHMARK(BM_RawLibrariesFrameWithAgents)->Args({200, 20})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibrariesFrameWithAgents)->Args({200, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
