@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "engine/core/time.h"
@@ -15,7 +17,9 @@
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/time_controller.h"
 #include "game/gameplay/wave_controller.h"
+#include "engine/ui/button.h"
 #include "framework/managers/managers.h"
+#include "game/screens/uiw_gameplay.h"
 #include "tests/scenarios/boot_fixture.h"
 #include "tests/scenarios/round/round_recorder.h"
 
@@ -31,7 +35,7 @@ protected:
 
     // Boots a returning player with the given persistent tower levels, launches a round at time scale
     // 2 and plays it until the round-end window opens or `maxGameSeconds` of game time went by.
-    RoundLog Play(int towerLevel, double maxGameSeconds) {
+    RoundLog Play(int towerLevel, double maxGameSeconds, const std::function<void()>& everyFrame = {}) {
         Store().SetInt("TutorialCompleted", 1);
         for (const char* key : {"PlayerLvlDmg", "PlayerLvlFireRate", "PlayerLvlHp", "PlayerLvlRegenHp"}) Store().SetInt(key, towerLevel);
         EXPECT_TRUE(Boot());
@@ -53,6 +57,7 @@ protected:
         while (CurrentWindowName() != "UIWRoundEnd" && Engine::Time::GameTime() - start < maxGameSeconds) {
             Frames(1);
             recorder->Observe();
+            if (everyFrame) everyFrame();
         }
         Frames(2);
         recorder->Observe();
@@ -170,6 +175,45 @@ TEST_F(RoundScenario, ATowerWithFiveMenuLevelsInEachStatOutlastsSixWaves) {
     Report("tower at menu level 5", log);
     EXPECT_GT(log.wavesStarted, 6);
     EXPECT_GT(log.towerMaxHp, 100.0f);
+}
+
+// A player who taps the in-round upgrades whenever the round's money allows, one stat after the other.
+TEST_F(RoundScenario, SpendingTheRoundsMoneyOnUpgradesKeepsTheTowerStandingLonger) {
+    // Each stat with its tab and the button that opens the tab; the upgrade buttons work only in the open tab.
+    const std::string area = "SafeArea/Bottom/Area/", tabs = "SafeArea/Bottom/Buttons/";
+    const std::array<std::array<std::string, 3>, 4> stats{{{"AttackTab", "AttackTabBtn", "Damage"},
+                                                           {"DefenceTab", "DefenceTabBtn", "Hp"},
+                                                           {"AttackTab", "AttackTabBtn", "FireRate"},
+                                                           {"DefenceTab", "DefenceTabBtn", "RegenHp"}}};
+    int next = 0, purchases = 0;
+    double lastTap = 0;
+    auto find = [this](const std::string& path) -> Engine::SceneObject* {
+        auto* window = World().FindObjectOfType<UI::UIWGameplay>();
+        Engine::Transform* t = window ? window->GetTransform().Find(path) : nullptr;
+        return t ? &t->GetSceneObject() : nullptr;
+    };
+    const RoundLog log = Play(0, 900, [&] {
+        if (Engine::Time::GameTime() - lastTap < 1.0 || !Game()->RoundIsActive) return;
+        const auto& [tab, tabButton, stat] = stats[next];
+        Engine::SceneObject* tabObject = find(area + tab);
+        ASSERT_NE(tabObject, nullptr) << tab;
+        if (!tabObject->ActiveInHierarchy()) {
+            find(tabs + tabButton)->GetComponent<Engine::Button>()->Click();
+            return;
+        }
+        lastTap = Engine::Time::GameTime();
+        const int before = Data()->Money.Value();
+        find(area + tab + "/" + stat + "/UpgradeBtn")->GetComponent<Engine::Button>()->Click();
+        if (Data()->Money.Value() < before) {
+            ++purchases;
+            next = (next + 1) % 4;
+        }
+    });
+    Report("tower with in-round purchases", log);
+    std::printf("in-round purchases %d\n", purchases);
+    EXPECT_GT(purchases, 4);
+    ASSERT_GE(log.towerDiedAt, 0);
+    EXPECT_GT(log.wavesStarted, 6);
 }
 
 // The spawner places bots anywhere on the ring without looking at the arena, and every arena has an
