@@ -45,7 +45,7 @@ using Trevalo::Core::ManagersCore::Managers;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The mix the arena is refilled with: mostly regular bots, some fast ones driving past the tower,
-// an occasional big one. Bosses stay out: their count would dominate a fixed-size crowd.
+// an occasional big one. Bosses are left out, as the early waves' rows have none.
 constexpr std::array<BotUnitType, 5> kMix{BotUnitType::Regular, BotUnitType::Regular, BotUnitType::Fast,
                                           BotUnitType::Regular, BotUnitType::Big};
 
