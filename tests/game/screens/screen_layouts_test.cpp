@@ -1,0 +1,83 @@
+// The real menu and HUD on portrait phones and landscape windows: every control lies on the screen
+// and none covers another.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/input.h"
+#include "engine/ui/rect_transform.h"
+#include "game/screens/uip_indicators.h"
+#include "game/screens/uip_settings.h"
+#include "game/screens/uiw_gameplay.h"
+#include "game/screens/uiw_main.h"
+#include "tests/game/screens/screen_boot_fixture.h"
+
+namespace {
+
+using namespace Oskerra::Quorrin;
+
+struct ScreenSize { int w, h; };
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+class ScreenLayoutsTest : public ScreenTests::ScreenBootTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    ScreenLayoutsTest() { Engine::Screen::SetSize(GetParam().w, GetParam().h); }
+    ~ScreenLayoutsTest() override { Engine::Screen::SetSize(1080, 1920); }
+
+    template <class W>
+    std::pair<std::string, Engine::Rect> Control(const std::string& path) {
+        auto* rt = In<W>(path).template GetComponent<Engine::RectTransform>();
+        rt->RefreshLayout();
+        return {path, rt->ScreenRect()};
+    }
+    void ExpectApartAndOnScreen(const std::vector<std::pair<std::string, Engine::Rect>>& controls) {
+        const float w = static_cast<float>(GetParam().w), h = static_cast<float>(GetParam().h);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& [name, r] = controls[i];
+            EXPECT_GE(r.x, -0.5f) << name;
+            EXPECT_GE(r.y, -0.5f) << name;
+            EXPECT_LE(r.x + r.width, w + 0.5f) << name;
+            EXPECT_LE(r.y + r.height, h + 0.5f) << name;
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const Engine::Rect& o = controls[j].second;
+                const bool apart = r.x + r.width <= o.x + 0.5f || o.x + o.width <= r.x + 0.5f ||
+                                   r.y + r.height <= o.y + 0.5f || o.y + o.height <= r.y + 0.5f;
+                EXPECT_TRUE(apart) << name << " covers " << controls[j].first;
+            }
+        }
+    }
+};
+
+TEST_P(ScreenLayoutsTest, TheMenuControlsStayApart) {
+    BootToMenu();
+    ExpectApartAndOnScreen({Control<UI::UIWMain>("SafeArea/PlayButton"), Control<UI::UIWMain>("SafeArea/TabButtons/AttackTabBtn"),
+                            Control<UI::UIWMain>("SafeArea/TabButtons/DefenceTabBtn"), Control<UI::UIWMain>("SafeArea/Tabs/AttackTab"),
+                            Control<UI::UIWMain>("SafeArea/Health"), Control<UI::UIWMain>("SafeArea/TopBar/Money"),
+                            Control<UI::UIWMain>("SafeArea/TopBar/Gems"), Control<UI::UIPSettings>("SafeArea/SettingsBtn"),
+                            Control<UI::UIPLevelIndicator>("SafeArea/Plate")});
+}
+
+TEST_P(ScreenLayoutsTest, TheHudControlsStayApartWithTheAreaOpen) {
+    BootToMenu();
+    PlayRound();
+    Btn<UI::UIWGameplay>("SafeArea/Bottom/Buttons/AttackTabBtn").Click();
+    Frames(2);
+    const std::string top = "SafeArea/TopBar/";
+    ExpectApartAndOnScreen({Control<UI::UIWGameplay>(top + "PauseBtn"), Control<UI::UIWGameplay>(top + "Money"),
+                            Control<UI::UIWGameplay>(top + "Gems"), Control<UI::UIWGameplay>(top + "Wave"),
+                            Control<UI::UIWGameplay>(top + "Health"), Control<UI::UIWGameplay>(top + "Speed"),
+                            Control<UI::UIWGameplay>("SafeArea/Bottom/Buttons/AttackTabBtn"),
+                            Control<UI::UIWGameplay>("SafeArea/Bottom/Buttons/ToggleBtn"),
+                            Control<UI::UIWGameplay>("SafeArea/Bottom/Buttons/DefenceTabBtn"),
+                            Control<UI::UIWGameplay>("SafeArea/Bottom/Area/AttackTab/Damage/UpgradeBtn"),
+                            Control<UI::UIWGameplay>("SafeArea/Bottom/Area/AttackTab/FireRate/UpgradeBtn")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutsTest,
+                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1080, 2340}, ScreenSize{960, 540}, ScreenSize{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace
