@@ -1,4 +1,4 @@
-// The real menu and HUD on portrait phones and landscape windows: every control lies on the screen
+// The real screens on portrait phones and landscape windows: every control lies on the screen
 // and none covers another.
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include "engine/platform/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/screens/uip_indicators.h"
+#include "game/screens/uip_pause_panel.h"
 #include "game/screens/uip_settings.h"
 #include "game/screens/uiw_gameplay.h"
 #include "game/screens/uiw_main.h"
+#include "game/screens/uiw_round_end.h"
 #include "tests/game/screens/screen_boot_fixture.h"
 
 namespace {
@@ -51,9 +53,12 @@ protected:
     }
 };
 
-TEST_P(ScreenLayoutsTest, TheMenuControlsStayApart) {
+TEST_P(ScreenLayoutsTest, TheMenuControlsStayApartWithTheSettingsOpen) {
     BootToMenu();
-    ExpectApartAndOnScreen({Control<UI::UIWMain>("SafeArea/PlayButton"), Control<UI::UIWMain>("SafeArea/TabButtons/AttackTabBtn"),
+    Btn<UI::UIPSettings>("SafeArea/SettingsBtn").Click();
+    ASSERT_TRUE(In<UI::UIPSettings>("SafeArea/Opened").ActiveSelf());
+    ExpectApartAndOnScreen({Control<UI::UIPSettings>("SafeArea/Opened/SoundBtn"), Control<UI::UIPSettings>("SafeArea/Opened/VibrationBtn"),
+                            Control<UI::UIPSettings>("SafeArea/Opened/RateUsBtn"),Control<UI::UIWMain>("SafeArea/PlayButton"), Control<UI::UIWMain>("SafeArea/TabButtons/AttackTabBtn"),
                             Control<UI::UIWMain>("SafeArea/TabButtons/DefenceTabBtn"), Control<UI::UIWMain>("SafeArea/Tabs/AttackTab"),
                             Control<UI::UIWMain>("SafeArea/Health"), Control<UI::UIWMain>("SafeArea/TopBar/Money"),
                             Control<UI::UIWMain>("SafeArea/TopBar/Gems"), Control<UI::UIPSettings>("SafeArea/SettingsBtn"),
@@ -74,6 +79,21 @@ TEST_P(ScreenLayoutsTest, TheHudControlsStayApartWithTheAreaOpen) {
                             Control<UI::UIWGameplay>("SafeArea/Bottom/Buttons/DefenceTabBtn"),
                             Control<UI::UIWGameplay>("SafeArea/Bottom/Area/AttackTab/Damage/UpgradeBtn"),
                             Control<UI::UIWGameplay>("SafeArea/Bottom/Area/AttackTab/FireRate/UpgradeBtn")});
+}
+
+TEST_P(ScreenLayoutsTest, ThePauseCardAndTheRoundEndStayApart) {
+    BootToMenu();
+    PlayRound();
+    Btn<UI::UIWGameplay>("SafeArea/TopBar/PauseBtn").Click();
+    Frames(3);
+    ExpectApartAndOnScreen({Control<UI::UIPPausePanel>("SafeArea/Card/Title"), Control<UI::UIPPausePanel>("SafeArea/Card/CancelBtn"),
+                            Control<UI::UIPPausePanel>("SafeArea/Card/MainMenuBtn")});
+    Btn<UI::UIPPausePanel>("SafeArea/Card/CancelBtn").Click();
+    Frames(3);
+    Press(Engine::Key::Return);
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    ExpectApartAndOnScreen({Control<UI::UIWRoundEnd>("SafeArea/LoseVariant/LevelPlate"), Control<UI::UIWRoundEnd>("SafeArea/ContinueButton"),
+                            Control<UI::UIPMoneyIndicator>("SafeArea/Money")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutsTest,
