@@ -6,6 +6,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/app/app_consts.h"
 #include "game/app/app_core.h"
+#include "game/app/console_values.h"
 
 namespace Oskerra::Quorrin::AppCore {
 
@@ -16,6 +17,7 @@ void AppBoot::OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataD
 
 void AppBoot::Start(Engine::Runtime& runtime) {
     AppCore::ResetForNewRun();
+    RegisterConsoleValues(runtime);
     Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
     assets.InstallSceneLoader(runtime.GetWorld());
     runtime.GetWorld().LoadScene(AppConsts::LoadingSceneName);

@@ -2,78 +2,26 @@
 // per command on standard output, the same answers on every run.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/console_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Session {
-    int exitCode = -1;
-    std::vector<std::string> answers;
-};
+using Session = Testing::ConsoleRun;
 
 class ConsoleScenario : public ::testing::Test {
 protected:
-    ConsoleScenario() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("quorrin-scenario-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    ~ConsoleScenario() override { fs::remove_all(dir); }
-
-    // Runs the binary with `script` on standard input; player data goes to the test's folder.
-    Session Play(const std::string& script, std::vector<std::string> extra = {}) {
-        const fs::path in = dir / "script.txt", out = dir / "answers.txt";
-        std::ofstream(in) << script;
-        std::vector<std::string> args{QUORRIN_BINARY, "play", "--headless", "--console", "--quiet"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + (dir / "data").string(), "HOME=" + dir.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string_view(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        Session run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << QUORRIN_BINARY;
-            return run;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::ifstream answers(out);
-        for (std::string line; std::getline(answers, line);) run.answers.push_back(line);
-        return run;
-    }
-
-    fs::path dir;
+    Session Play(const std::string& script, std::vector<std::string> extra = {}) { return session.Play(script, extra); }
+    Testing::ConsoleSession session{QUORRIN_BINARY};
+    const fs::path& dir = session.Folder();
 };
 
 TEST_F(ConsoleScenario, AScriptGetsOneAnswerPerCommandAndStopsAtQuit) {
