@@ -1,5 +1,7 @@
 #include "game/app/open_main_menu_operation.h"
 
+#include "game/gameplay/mgame.h"
+
 #include "engine/async/awaitables.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
@@ -24,6 +26,8 @@ AppManagers::MWorld& Require(AppManagers::MWorld* world) {
 }  // namespace
 
 Engine::Task<> OpenMainMenuOperation::Run() {
+    // Reached from the pause panel during a round too: that round is left, not won or lost.
+    if (auto* game = Managers::Resolve<AppManagers::MGame>()) game->AbandonRound();
     if (AppCore::AppParameters::LoadLevelInMenu) {
         AppManagers::MWorld& world = Require(co_await Managers::ResolveAsync<AppManagers::MWorld>());
         if (world.LevelLoaded.Value()) {

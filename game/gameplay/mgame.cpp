@@ -1,5 +1,7 @@
 #include "game/gameplay/mgame.h"
 
+#include "engine/core/time.h"
+
 #include "engine/async/awaitables.h"
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
@@ -71,5 +73,15 @@ Engine::Task<> MGame::EndRound(bool victory) {
 Engine::Task<> MGame::StartGameplay() { co_return; }
 
 Engine::Task<> MGame::FinishGameplay(bool) { co_await Engine::Delay(0.5f); }
+
+void MGame::AbandonRound() {
+    if (!RoundIsActive) return;
+    // Without this the round's Space/Return bindings stayed armed in the menu: a key press there
+    // ended a round that was no longer on screen and opened its round-end window over the menu.
+    RoundIsActive = false;
+    _roundDisposables.Clear();
+    Engine::Time::SetTimeScale(1.0f);
+    Log("Round abandoned.");
+}
 
 }  // namespace Oskerra::Quorrin::AppManagers

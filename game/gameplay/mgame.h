@@ -32,6 +32,10 @@ public:
     Engine::Task<> LaunchRound();
     /// Ends the round; only the win and lose bindings call it.
     Engine::Task<> EndRound(bool victory);
+    /// The player left an active round for the menu (the pause panel's main-menu button): disarms the
+    /// win and lose conditions and puts the game speed back to 1, announcing no result. Nothing when
+    /// no round is active.
+    void AbandonRound();
     /// Arms the win condition: its first firing ends the round as a win; Space fires it.
     void BindWin();
     /// Arms the lose condition: its first firing ends the round as a loss; Return fires it.

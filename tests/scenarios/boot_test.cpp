@@ -2,6 +2,8 @@
 // sees the menu, and the way back from a round to the menu in both placements of the level.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
+
 #include "engine/core/log.h"
 #include "framework/operations/operations.h"
 #include "game/app/app_core.h"
@@ -111,6 +113,31 @@ TEST_F(BootTest, WithLevelsBehindTheMenuAWonRoundLoadsTheNextLevelBehindIt) {
     EXPECT_TRUE(WorldManager()->LevelLoaded.Value());
     EXPECT_NE(WorldManager()->CurrentLevel.Value(), first);
     EXPECT_FALSE(first);
+}
+
+TEST_F(BootTest, LeavingARoundForTheMenuDisarmsItsEndKeys) {
+    Store().SetInt("TutorialCompleted", 1);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    Engine::Time::SetTimeScale(2.0f);
+    int finished = 0;
+    auto watch = Game()->OnRoundFinished.Subscribe([&](bool) { ++finished; });
+
+    // The pause panel's main-menu button runs this operation in the middle of the round.
+    auto back = Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    ASSERT_TRUE(StepUntil([&] { return back.IsCompleted(); }, 3));
+    back.Result();
+    EXPECT_FALSE(Game()->RoundIsActive);
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+    Press(Engine::Key::Return);
+    Press(Engine::Key::Space);
+    Seconds(2.0f);
+    EXPECT_EQ(CurrentWindowName(), "UIWMain");
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(Data()->Level.Value(), 0);
+    watch.Dispose();
 }
 
 }  // namespace
