@@ -6,6 +6,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
 #include "framework/managers/managers.h"
 #include "game/app/mconfig.h"
 #include "game/gameplay/components/c_bot.h"
@@ -36,6 +37,25 @@ std::vector<CBot*> BotSpawner::SpawnedBots() const {
     return out;
 }
 
+// A random point of the spawn ring. Arenas have obstacles inside the ring, and a bot placed inside
+// one would stand in it until its agent snapped it out: when a navigation mesh exists, points off the
+// walkable floor are drawn again (a few times; the last draw is kept when none lands on the floor).
+Engine::Vec3 BotSpawner::RingPoint(const Engine::Vec3& centre, float radiusMin, float radiusMax) {
+    Engine::NavMesh* mesh = Engine::NavMesh::TryCurrent();
+    Engine::Vec3 point;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const Engine::Vec2 direction = Engine::Random::InsideUnitCircle().Normalized();
+        const float radius = Engine::Random::Range(radiusMin, radiusMax);
+        point = centre + Engine::Vec3{direction.x * radius, 0, direction.y * radius};
+        if (!mesh || !mesh->HasMesh()) break;
+        Engine::Vec3 onMesh;
+        const bool walkable = mesh->SamplePosition(point, 1.0f, onMesh) &&
+                              Engine::Vec2{onMesh.x - point.x, onMesh.z - point.z}.Length() < 0.05f;
+        if (walkable) break;
+    }
+    return point;
+}
+
 CBot* BotSpawner::Spawn(BotUnitType type) {
     const Configs::CoreConfig& core = *Config()->Core();
     const Engine::SceneObject* templ = nullptr;
@@ -63,9 +83,7 @@ CBot* BotSpawner::Spawn(BotUnitType type) {
     _spawnedBots.push_back(handle);
     ++_spawnedCount;
 
-    const Engine::Vec2 direction = Engine::Random::InsideUnitCircle().Normalized();
-    const float radius = Engine::Random::Range(core.spawnBotRadiusMin, core.spawnBotRadiusMax);
-    bot->GetTransform().SetPosition(centre + Engine::Vec3{direction.x * radius, 0, direction.y * radius});
+    bot->GetTransform().SetPosition(RingPoint(centre, core.spawnBotRadiusMin, core.spawnBotRadiusMax));
     instance->SetName(instance->Name() + " " + std::to_string(_spawnedCount));
     BotAdded.Fire(bot);
     return bot;

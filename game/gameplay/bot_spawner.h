@@ -46,6 +46,7 @@ protected:
     void WhenDisabled() override;
 
 private:
+    static Engine::Vec3 RingPoint(const Engine::Vec3& centre, float radiusMin, float radiusMax);
     AppManagers::MConfig* Config();
 
     Engine::Handle<Engine::Transform> _spawnPoint;

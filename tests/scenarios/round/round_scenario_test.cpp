@@ -216,13 +216,11 @@ TEST_F(RoundScenario, SpendingTheRoundsMoneyOnUpgradesKeepsTheTowerStandingLonge
     EXPECT_GT(log.wavesStarted, 6);
 }
 
-// The spawner places bots anywhere on the ring without looking at the arena, and every arena has an
-// obstacle within 6-8 m of its spawn point: such a bot appears inside the obstacle for a frame
-// before its agent snaps it to the navigation mesh. Disabled until the spawner keeps to walkable
-// ground (or the arenas keep the ring clear).
+// Every arena has an obstacle within 6-8 m of its spawn point; the spawner must keep bots on the
+// walkable floor of the ring.
 class SpawnRingTest : public RoundScenario, public testing::WithParamInterface<int> {};
 
-TEST_P(SpawnRingTest, DISABLED_BotsNeverAppearInsideAnObstacle) {
+TEST_P(SpawnRingTest, BotsNeverAppearInsideAnObstacle) {
     Store().SetInt("TutorialCompleted", 1);
     Store().SetInt("Level", GetParam());
     ASSERT_TRUE(Boot());
