@@ -8,7 +8,9 @@
 namespace Engine {
 
 UiRenderer::UiRenderer(Runtime& runtime) {
-    runtime.Loop().AddHandler(FramePhase::AfterFrame, [this] { Draw(); });
+    runtime.Loop().AddHandler(FramePhase::AfterFrame, [this] {
+        if (_automatic) Draw();
+    });
 }
 
 void UiRenderer::Draw() {

@@ -33,8 +33,14 @@ public:
 
     /// Lays out and submits the whole UI now (the AfterFrame handler calls it).
     void Draw();
+    /// Whether the AfterFrame handler draws every frame (on by default, so headless tests see the
+    /// batch). A headless game with nothing to show turns it off: layout, raycasts and Draw() on
+    /// request keep working.
+    void SetAutomaticDraw(bool automatic) { _automatic = automatic; }
+    bool AutomaticDraw() const { return _automatic; }
 
 private:
+    bool _automatic = true;
     Stats _stats;
     std::vector<UiElement> _elements;
     std::vector<LocalQuad> _quads;
