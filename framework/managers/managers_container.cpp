@@ -44,7 +44,10 @@ Engine::Task<Manager<>*> ManagersContainer::ResolveAsync(const std::type_info& m
     timeout.CancelAfterRealtime(timeOut);
     std::optional<Engine::Handle<Manager<>>> found = co_await FirstValueAwait<Engine::Handle<Manager<>>>(
         _newRegisteredManager,
-        [&managerType](const Engine::Handle<Manager<>>& m) { return m.Get() && typeid(*m.Get()) == managerType; },
+        [&managerType](const Engine::Handle<Manager<>>& m) {
+            const Manager<>* manager = m.Get();
+            return manager && typeid(*manager) == managerType;
+        },
         timeout.Token());
     timeout.Dispose();
     if (found) co_return found->Get();

@@ -23,8 +23,7 @@ ENGINE_REFLECT(MWorld, "Oskerra.Quorrin.AppManagers.MWorld") {
 }
 
 namespace {
-// Pack templates are given as a template root or as the pack component on it.
-const Engine::SceneObject* RootOf(const Engine::Handle<Engine::SceneObject>& h) { return h.Get(); }
+// The template root a pack component reference stands for.
 template <class C>
 const Engine::SceneObject* RootOf(const Engine::Handle<C>& h) {
     return h ? &h->GetSceneObject() : nullptr;

@@ -52,7 +52,7 @@ void UIPJoystick::OnShowEnd() {
     Engine::SubscriptionBag& bag = ShowtimeDisposables();
     Engine::Handle<UIElementJoystick> j = _joystickElement;
     Engine::Handle<Trevalo::Modules::Input::MInput> input = _input;
-    auto show = [j, input](bool active, Engine::Vec2 at) {
+    auto show = [j](bool active, Engine::Vec2 at) {
         if (!j) return;
         if (active) j->ShowJoystick(at);
         else j->HideJoystick();
