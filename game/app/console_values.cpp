@@ -34,6 +34,12 @@ Core::LevelData& CurrentLevel() {
     return *level;
 }
 
+Core::WaveController& Waves() {
+    Core::WaveController* waves = CurrentLevel().WaveController();
+    if (!waves) throw Engine::InvalidOperationError("the level has no wave controller");
+    return *waves;
+}
+
 Components::CHealth& TowerHealth() {
     Components::CPlayer* tower = CurrentLevel().Player();
     Components::CHealth* health = tower ? tower->Health() : nullptr;
@@ -74,16 +80,8 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
         return window ? Engine::TypeName::ShortOf(*window) : std::string("none");
     });
     values.Add("round.active", [] { return std::string(Need<AppManagers::MGame>("MGame").RoundIsActive ? "true" : "false"); });
-    values.Add("wave", [] {
-        Core::WaveController* waves = CurrentLevel().WaveController();
-        if (!waves) throw Engine::InvalidOperationError("the level has no wave controller");
-        return std::to_string(waves->CurrentWave.Value());
-    });
-    values.Add("wave.timer", [] {
-        Core::WaveController* waves = CurrentLevel().WaveController();
-        if (!waves) throw Engine::InvalidOperationError("the level has no wave controller");
-        return FormatNumber(waves->WaveTimer.Value());
-    });
+    values.Add("wave", [] { return std::to_string(Waves().CurrentWave.Value()); });
+    values.Add("wave.timer", [] { return FormatNumber(Waves().WaveTimer.Value()); });
     values.Add("kills", [] { return std::to_string(CurrentLevel().KillCounter.Value()); });
     values.Add("tower.hp", [] { return FormatNumber(TowerHealth().CurrentHp.Value()); });
     values.Add("tower.maxhp", [] { return FormatNumber(TowerHealth().MaxHp.Value()); });

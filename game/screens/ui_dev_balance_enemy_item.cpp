@@ -105,14 +105,12 @@ void UIDevBalanceEnemyItem::ShowValue() {
 }
 
 void UIDevBalanceEnemyItem::OnEndEdit(const std::string& text) {
-    if (text.empty() || !_config) return;
-    float parsed = 0;
-    if (!DevBalance::TryParseFloat(text, parsed)) return;
-    _value = parsed;
+    if (!_config) return;
     const std::string name = Engine::EnumName(_type);
-    if (Engine::TextLabel* label = _nameTxt.Get()) label->SetText(fmt::format("{}: {}", name, _value));
-    Log(fmt::format("Successfully edit {}, new value: {}", name, _value));
-    _value = WriteField(Row(), _type, _value);
+    const std::optional<float> written =
+        DevBalance::ApplyEdit(text, name, _nameTxt.Get(), *this, [this](float value) { return WriteField(Row(), _type, value); });
+    if (!written) return;
+    _value = *written;
     if (Engine::TextLabel* label = _nameTxt.Get()) label->SetText(name + ": " + Shown(_type, _value));
     if (Engine::InputField* input = _inputField.Get()) input->SetText("");
 }

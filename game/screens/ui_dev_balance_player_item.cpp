@@ -38,6 +38,16 @@ std::int32_t TruncateToInt(float value) {
     return static_cast<std::int32_t>(t);
 }
 
+std::optional<float> ApplyEdit(const std::string& text, const std::string& field, Engine::TextLabel* label,
+                               const Trevalo::Utilities::MBWithLog& logger, const std::function<float(float)>& write) {
+    if (text.empty()) return std::nullopt;
+    float parsed = 0;
+    if (!TryParseFloat(text, parsed)) return std::nullopt;
+    if (label) label->SetText(fmt::format("{}: {}", field, parsed));
+    logger.Log(fmt::format("Successfully edit {}, new value: {}", field, parsed));
+    return write(parsed);
+}
+
 std::vector<PlayerBalanceItem>* PlayerRows(Engine::Object* table) {
     if (auto* inRound = dynamic_cast<Configs::PlayerBalanceConfig*>(table)) return &inRound->Items;
     if (auto* menu = dynamic_cast<Configs::PlayerBalanceMenuConfig*>(table)) return &menu->Items;
@@ -102,22 +112,21 @@ void UIDevBalancePlayerItem::ShowValue() {
 }
 
 void UIDevBalancePlayerItem::OnEndEdit(const std::string& text) {
-    if (text.empty() || !_config) return;
-    float parsed = 0;
-    if (!DevBalance::TryParseFloat(text, parsed)) return;
-    _value = parsed;
+    if (!_config) return;
     const std::string name = Engine::EnumName(_type);
-    if (Engine::TextLabel* label = _nameTxt.Get()) label->SetText(fmt::format("{}: {}", name, _value));
-    Log(fmt::format("Successfully edit {}, new value: {}", name, _value));
-    PlayerBalanceItem& row = Row();
-    _value = std::visit(
-        [&](auto member) {
-            using V = std::remove_reference_t<decltype(row.*member)>;
-            if constexpr (std::is_same_v<V, float>) row.*member = _value;
-            else row.*member = DevBalance::TruncateToInt(_value);
-            return static_cast<float>(row.*member);
-        },
-        FieldOf(_type));
+    const std::optional<float> written = DevBalance::ApplyEdit(text, name, _nameTxt.Get(), *this, [this](float value) {
+        PlayerBalanceItem& row = Row();
+        return std::visit(
+            [&](auto member) {
+                using V = std::remove_reference_t<decltype(row.*member)>;
+                if constexpr (std::is_same_v<V, float>) row.*member = value;
+                else row.*member = DevBalance::TruncateToInt(value);
+                return static_cast<float>(row.*member);
+            },
+            FieldOf(_type));
+    });
+    if (!written) return;
+    _value = *written;
     if (Engine::TextLabel* label = _nameTxt.Get()) label->SetText(name + ": " + Shown(_type, _value));
 }
 

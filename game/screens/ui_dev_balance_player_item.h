@@ -3,6 +3,8 @@
 // (the in-round table or the menu table, whichever the tab edits), and a text box to overwrite it.
 // The edit changes the shared table, so the next upgrade or tower that reads the row uses it.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ bool TryParseFloat(const std::string& text, float& out);
 std::int32_t TruncateToInt(float value);
 /// The rows of a PlayerBalanceConfig or PlayerBalanceMenuConfig; null for any other object.
 std::vector<Configs::PlayerBalanceItem>* PlayerRows(Engine::Object* table);
+/// The end of an edit of a row's box, shared by the wave and tower rows: an empty or non-numeric
+/// `text` changes nothing (nullopt); otherwise the label shows "field: parsed", `logger` logs the
+/// edit, and `write` stores the value into the table and returns what the field now holds.
+std::optional<float> ApplyEdit(const std::string& text, const std::string& field, Engine::TextLabel* label,
+                               const Trevalo::Utilities::MBWithLog& logger, const std::function<float(float)>& write);
 }  // namespace DevBalance
 
 class UIDevBalancePlayerItem : public Trevalo::Utilities::MBWithLog {
