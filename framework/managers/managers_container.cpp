@@ -37,8 +37,9 @@ void ManagersContainer::Register(const std::type_info& type, Manager<>* manager)
 }
 
 Engine::Task<Manager<>*> ManagersContainer::ResolveAsync(const std::type_info& managerType, float timeOut) {
-    const std::string stackTrace = StackTrace::Capture();
     if (Manager<>* registered = Find(managerType)) co_return registered;
+    // Taken before the first suspension, while the caller's frames are still on the stack.
+    const StackTrace startedAt = StackTrace::Capture();
 
     Engine::CancellationSource timeout;
     timeout.CancelAfterRealtime(timeOut);
@@ -53,7 +54,7 @@ Engine::Task<Manager<>*> ManagersContainer::ResolveAsync(const std::type_info& m
     if (found) co_return found->Get();
 
     Engine::Log::Error("[ManagersContainer]: Awaiting for " + Engine::TypeName::Full(managerType) + " Manager timed out!");
-    Engine::Log::Error("StackTrace: " + stackTrace);
+    Engine::Log::Error("StackTrace: " + startedAt.ToString());
     co_return nullptr;
 }
 

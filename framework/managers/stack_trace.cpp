@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -31,15 +32,23 @@ std::string Describe(std::string_view raw) {
 
 }  // namespace
 
-std::string StackTrace::Capture(int skipFrames) {
+StackTrace StackTrace::Capture(int skipFrames) {
     constexpr int kMaxFrames = 64;
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
-    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
+    StackTrace trace;
+    const int first = 1 + (skipFrames > 0 ? skipFrames : 0);
+    if (count > first) trace._frames.assign(frames + first, frames + count);
+    return trace;
+}
+
+std::string StackTrace::ToString() const {
+    const int count = static_cast<int>(_frames.size());
+    std::unique_ptr<char*, void (*)(void*)> symbols(count > 0 ? backtrace_symbols(_frames.data(), count) : nullptr, std::free);
     std::string out;
-    for (int i = 1 + (skipFrames > 0 ? skipFrames : 0); i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (!out.empty()) out += '\n';
-        out += symbols ? Describe(symbols.get()[i]) : "  at " + std::to_string(reinterpret_cast<std::uintptr_t>(frames[i]));
+        out += symbols ? Describe(symbols.get()[i]) : "  at " + std::to_string(reinterpret_cast<std::uintptr_t>(_frames[i]));
     }
     return out;
 }
