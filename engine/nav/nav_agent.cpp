@@ -5,6 +5,10 @@
 
 namespace Engine {
 
+[[maybe_unused]] static const bool kAvoidanceReflected = ReflectEnum<NavAvoidance>(
+    {{"None", NavAvoidance::None}, {"Low", NavAvoidance::Low}, {"Medium", NavAvoidance::Medium}, {"Good", NavAvoidance::Good}, {"High", NavAvoidance::High}},
+    "Engine.NavAvoidance");
+
 ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
     r.Field("_speed", &NavAgent::_speed)
         .Field("_acceleration", &NavAgent::_acceleration)
@@ -12,7 +16,8 @@ ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
         .Field("_radius", &NavAgent::_radius)
         .Field("_height", &NavAgent::_height)
         .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
-        .Field("_updateRotation", &NavAgent::_updateRotation);
+        .Field("_updateRotation", &NavAgent::_updateRotation)
+        .Field("_avoidance", &NavAgent::_avoidance);
 }
 
 void NavAgent::WhenEnabled() { NavMesh::Current().Register(*this); }
@@ -99,6 +104,12 @@ void NavAgent::SetRadius(float radius) {
 void NavAgent::SetHeight(float height) {
     if (!(height > 0)) throw ArgumentOutOfRangeError("height", "must be positive");
     _height = height;
+    ParamsChanged();
+}
+
+void NavAgent::SetAvoidance(NavAvoidance quality) {
+    if (quality < NavAvoidance::None || quality > NavAvoidance::High) throw ArgumentOutOfRangeError("avoidance", "is not an avoidance level");
+    _avoidance = quality;
     ParamsChanged();
 }
 

@@ -9,6 +9,11 @@
 
 namespace Engine {
 
+/// How hard an agent works at steering around the others: the number of candidate velocities it
+/// scores each frame against its nearest neighbours. Lower levels cost less and dodge later; None
+/// leaves only the push-apart that keeps agents from overlapping.
+enum class NavAvoidance { None, Low, Medium, Good, High };
+
 class NavAgent : public Behaviour {
     ENGINE_REFLECTED(NavAgent)
 public:
@@ -48,6 +53,8 @@ public:
     /// The agent stops once this close (metres, along the path) to its destination.
     float StoppingDistance() const { return _stoppingDistance; }
     void SetStoppingDistance(float distance);
+    NavAvoidance Avoidance() const { return _avoidance; }
+    void SetAvoidance(NavAvoidance quality);
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
 
@@ -66,6 +73,7 @@ private:
     float _height = 2;
     float _stoppingDistance = 0;
     bool _updateRotation = true;
+    NavAvoidance _avoidance = NavAvoidance::High;
 
     // Run-time state, owned by the NavMesh service.
     int _crowdIndex = -1;

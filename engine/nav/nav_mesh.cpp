@@ -22,6 +22,15 @@ namespace {
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
 
+// Detour scores 1 + divisions x rings candidate velocities per refinement pass; the crowd's own
+// default (7, 2, 5) is our High, the other levels sample fewer and refine less.
+struct AvoidanceLevel {
+    unsigned char divisions, rings, depth;
+};
+constexpr AvoidanceLevel kAvoidanceLevels[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};  // Low, Medium, Good, High
+
+int AvoidanceSlot(NavAvoidance quality) { return static_cast<int>(quality) - static_cast<int>(NavAvoidance::Low); }
+
 void Copy(const Vec3& v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -49,9 +58,11 @@ struct NavMesh::Impl {
         p.collisionQueryRange = a.Radius() * 12;
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 3;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if (a.Avoidance() != NavAvoidance::None) {
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType = static_cast<unsigned char>(AvoidanceSlot(a.Avoidance()));
+        }
         return p;
     }
 
@@ -127,6 +138,14 @@ struct NavMesh::Impl {
             dtFreeCrowd(crowd);
             crowd = nullptr;
             throw InvalidOperationError("The navigation crowd could not be created for " + std::to_string(slots) + " agents.");
+        }
+        for (NavAvoidance level : {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::Good, NavAvoidance::High}) {
+            const int slot = AvoidanceSlot(level);
+            dtObstacleAvoidanceParams q = *crowd->getObstacleAvoidanceParams(slot);
+            q.adaptiveDivs = kAvoidanceLevels[slot].divisions;
+            q.adaptiveRings = kAvoidanceLevels[slot].rings;
+            q.adaptiveDepth = kAvoidanceLevels[slot].depth;
+            crowd->setObstacleAvoidanceParams(slot, &q);
         }
         for (NavAgent* a : agents) {
             Vec3 at;

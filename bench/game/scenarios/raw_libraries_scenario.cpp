@@ -140,6 +140,7 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
             agent->SetRadius(0.4f);
             agent->SetHeight(1.8f);
             agent->SetStoppingDistance(0.2f);
+            agent->SetAvoidance(Engine::NavAvoidance::Medium);
             agent->SetDestination(kTower);
             director->agents.emplace_back(agent);
         }

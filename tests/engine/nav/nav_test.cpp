@@ -153,6 +153,46 @@ TEST_F(NavTest, TheCrowdGrowsAndAgentsLeaveWhenDisabledOrDestroyed) {
     EXPECT_TRUE(agents[0]->HasDestination());
 }
 
+TEST_F(NavTest, AvoidingAgentsStepAsideBeforeMeetingHeadOn) {
+    // Two agents walking at each other along one line: with avoidance on they turn aside while
+    // still metres apart; without it they keep the line until the push-apart at contact.
+    struct Case { NavAvoidance level; bool dodges; };
+    for (const Case c : {Case{NavAvoidance::None, false}, Case{NavAvoidance::Low, true}, Case{NavAvoidance::Medium, true},
+                         Case{NavAvoidance::Good, true}, Case{NavAvoidance::High, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        SceneObject* level = Level(false);
+        NavMesh::Build(*level);
+        NavAgent* a = Agent({-8, 0, 0});
+        NavAgent* b = Agent({8, 0, 0.02f});
+        for (NavAgent* agent : {a, b}) agent->SetAvoidance(c.level);
+        ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+        ASSERT_TRUE(b->SetDestination({-8, 0, 0}));
+        float earlySideStep = 0, closest = 100;
+        for (int frame = 0; frame < 60 * 10; ++frame) {
+            Frames(1);
+            const Vec3 pa = a->GetTransform().Position(), pb = b->GetTransform().Position();
+            const float apart = Vec3::Distance({pa.x, 0, pa.z}, {pb.x, 0, pb.z});
+            closest = std::min(closest, apart);
+            if (pb.x - pa.x > 3) earlySideStep = std::max({earlySideStep, std::fabs(pa.z), std::fabs(pb.z)});
+        }
+        if (c.dodges) {
+            EXPECT_GT(earlySideStep, 0.15f);
+            EXPECT_GT(closest, 2 * a->Radius() - 0.05f);
+            EXPECT_LT(Vec3::Distance(a->GetTransform().Position(), {8, 0, 0}), 0.5f);
+            EXPECT_LT(Vec3::Distance(b->GetTransform().Position(), {-8, 0, 0}), 0.5f);
+        } else {
+            EXPECT_LT(earlySideStep, 0.05f);
+        }
+        for (SceneObject* o : {&a->GetSceneObject(), &b->GetSceneObject(), level}) World().DestroyImmediate(o);
+    }
+}
+
+TEST_F(NavTest, AnAvoidanceLevelOutsideTheEnumerationIsRefused) {
+    NavAgent* agent = Agent({0, 0, 0});
+    EXPECT_THROW(agent->SetAvoidance(static_cast<NavAvoidance>(7)), ArgumentOutOfRangeError);
+    EXPECT_EQ(agent->Avoidance(), NavAvoidance::High);
+}
+
 TEST_F(NavTest, InstantiateClonesAgentSettings) {
     NavMesh::Build(*Level(false));
     auto bot = SceneObject::CreateDetached("Bot");
@@ -160,10 +200,12 @@ TEST_F(NavTest, InstantiateClonesAgentSettings) {
     a->SetSpeed(6);
     a->SetAcceleration(20);
     a->SetStoppingDistance(1.5f);
+    a->SetAvoidance(NavAvoidance::Medium);
     NavAgent* clone = World().Instantiate(a, Vec3{2, 0, 2}, Quat::Identity());
     EXPECT_FLOAT_EQ(clone->Speed(), 6);
     EXPECT_FLOAT_EQ(clone->Acceleration(), 20);
     EXPECT_FLOAT_EQ(clone->StoppingDistance(), 1.5f);
+    EXPECT_EQ(clone->Avoidance(), NavAvoidance::Medium);
     EXPECT_TRUE(clone->IsOnNavMesh());
     // Moving the object by code teleports the agent.
     clone->GetTransform().SetPosition({-5, 0, 5});
