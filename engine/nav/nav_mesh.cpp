@@ -59,11 +59,21 @@ struct NavMesh::Impl {
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-        if (a.Avoidance() != NavAvoidance::None) {
+        if (a.Avoidance() != NavAvoidance::None && a._moving) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             p.obstacleAvoidanceType = static_cast<unsigned char>(AvoidanceSlot(a.Avoidance()));
         }
         return p;
+    }
+
+    // Only agents on their way steer around the others: one standing still (arrived or stopped)
+    // holds its place and is walked around, instead of sidestepping whoever comes near.
+    void SetMoving(NavAgent& a, bool moving) {
+        const bool was = a._moving;
+        a._moving = moving;
+        if (was == moving || !crowd || a._crowdIndex < 0 || a.Avoidance() == NavAvoidance::None) return;
+        const dtCrowdAgentParams p = Params(a);
+        crowd->updateAgentParameters(a._crowdIndex, &p);
     }
 
     // The mesh point nearest `p`, searched within a box of half-size `ext`.
@@ -124,7 +134,7 @@ struct NavMesh::Impl {
         float t[3];
         Copy(at, t);
         a._destination = at;
-        a._moving = crowd->requestMoveTarget(a._crowdIndex, ref, t);
+        SetMoving(a, crowd->requestMoveTarget(a._crowdIndex, ref, t));
         return a._moving;
     }
 
@@ -202,7 +212,7 @@ struct NavMesh::Impl {
             if (a->_moving && (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
                                Remaining(*a) <= std::max(a->StoppingDistance(), kArrivalSlack))) {
                 crowd->resetMoveTarget(a->_crowdIndex);
-                a->_moving = false;
+                SetMoving(*a, false);
             }
         }
     }
@@ -295,7 +305,7 @@ bool NavMesh::RequestMove(NavAgent& agent) { return _impl->Request(agent); }
 
 void NavMesh::ResetMove(NavAgent& agent) {
     if (_impl->crowd && agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
-    agent._moving = false;
+    _impl->SetMoving(agent, false);
 }
 
 Vec3 NavMesh::AgentVelocity(const NavAgent& agent) const {

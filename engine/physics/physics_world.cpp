@@ -107,6 +107,10 @@ btRigidBody* Body::AsRigid() const { return btRigidBody::upcast(object.get()); }
 struct PhysicsWorld::Impl {
     explicit Impl(Runtime& rt) : runtime(rt), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Moving boxes are kept stretched by their half size along the way they move, so a body
+        // walking at a few metres per second is re-sorted in the broadphase every few steps instead
+        // of every step (the narrow phase still decides every contact).
+        broadphase.setVelocityPrediction(1);
     }
     ~Impl() {
         for (auto& [key, body] : bodies) Detach(*body);

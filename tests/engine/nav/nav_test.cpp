@@ -187,6 +187,34 @@ TEST_F(NavTest, AvoidingAgentsStepAsideBeforeMeetingHeadOn) {
     }
 }
 
+TEST_F(NavTest, AStoppedAgentDoesNotStepAsideOnItsOwn) {
+    // An agent stopped half-way, then a walker that does not avoid heading straight at it: the
+    // stopped one may be shoved at contact, but it never walks off by itself.
+    for (const NavAvoidance level : {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::High}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        SceneObject* floor = Level(false);
+        NavMesh::Build(*floor);
+        NavAgent* stopped = Agent({0, 0, -4});
+        stopped->SetAvoidance(level);
+        ASSERT_TRUE(stopped->SetDestination({0, 0, 8}));
+        Frames(60);
+        stopped->Stop();
+        Frames(60);
+        ASSERT_LT(stopped->Velocity().Length(), 0.05f);
+        const Vec3 at = stopped->GetTransform().Position();
+        NavAgent* walker = Agent(at + Vec3{-6, 0, 0});
+        walker->SetAvoidance(NavAvoidance::None);
+        ASSERT_TRUE(walker->SetDestination(at + Vec3{6, 0, 0}));
+        float fastest = 0;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            Frames(1);
+            fastest = std::max(fastest, stopped->Velocity().Length());
+        }
+        EXPECT_LT(fastest, 0.05f);
+        for (SceneObject* o : {&stopped->GetSceneObject(), &walker->GetSceneObject(), floor}) World().DestroyImmediate(o);
+    }
+}
+
 TEST_F(NavTest, AnAvoidanceLevelOutsideTheEnumerationIsRefused) {
     NavAgent* agent = Agent({0, 0, 0});
     EXPECT_THROW(agent->SetAvoidance(static_cast<NavAvoidance>(7)), ArgumentOutOfRangeError);

@@ -141,6 +141,7 @@ void RoundRecorder::ObserveBots() {
                 _log.obstacleEntries.push_back(r.name + " in " + o->GetSceneObject().Name() + " at t=" + std::to_string(Engine::Time::GameTime()));
         const float d = Flat(p, tower);
         r.closestToTower = std::min(r.closestToTower, d);
+        if (d <= _attackDistance && r.enteredRangeAt < 0) r.enteredRangeAt = Engine::Time::GameTime();
         const Engine::Vec3 fromSpawn = r.spawnPosition - tower;
         const Engine::Vec3 now = p - tower;
         if (d > 1.0f && fromSpawn.x * now.x + fromSpawn.z * now.z < 0) r.passedTower = true;

@@ -42,6 +42,7 @@ struct BotRecord {
     float closestToTower = 1e9f;   ///< least horizontal distance to the tower while alive, m
     bool passedTower = false;      ///< was seen beyond the tower, on the side away from its spawn
     bool stoodInRange = false;     ///< stood still (agent stopped, not moving) within attack distance
+    double enteredRangeAt = -1;    ///< game time it first came within attack distance, -1 if never
     int shots = 0;
     int shotsWhileMoving = 0;
     double diedAt = -1;            ///< game time of its Die, -1 while alive

@@ -91,6 +91,7 @@ TEST_F(RoundScenario, AnUnupgradedTowerHoldsAFewWavesKillsAndIsPaidThenFallsAndT
 
     // Slow kinds stop at attack distance and shoot from there; fast ones shoot on the move and drive
     // on past the tower.
+    constexpr double kBrakingTime = 0.5;  // game seconds from full speed to standing, with room
     int slowInRange = 0, slowShooters = 0, fastSeen = 0;
     for (const auto& bot : log.bots) {
         if (bot.type == BotUnitType::Fast) {
@@ -102,6 +103,7 @@ TEST_F(RoundScenario, AnUnupgradedTowerHoldsAFewWavesKillsAndIsPaidThenFallsAndT
         }
         if (bot.closestToTower > core.botDistanceForAttack) continue;
         ++slowInRange;
+        if (bot.diedAt >= 0 && bot.diedAt - bot.enteredRangeAt < kBrakingTime) continue;  // shot down while braking
         EXPECT_TRUE(bot.stoodInRange) << bot.name;
         EXPECT_GT(bot.closestToTower, core.botDistanceForAttack - 0.5f) << bot.name << " drove up to the tower";
         if (bot.shots > 0) ++slowShooters;
