@@ -59,10 +59,38 @@ Transform* Transform::Root() const {
     return const_cast<Transform*>(t);
 }
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+namespace {
+std::uint64_t gWorldStamp = 0;  // the scene graph lives on the main thread
+}
+
+const Transform::WorldCache& Transform::CachedWorld() const {
     const Transform* p = Parent();
-    return p ? p->LocalToWorld() * local : local;
+    const WorldCache* up = p ? &p->CachedWorld() : nullptr;
+    const std::uint64_t parentStamp = up ? up->stamp : 0;
+    WorldCache& c = _world;
+    if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && c.localPosition == _localPosition &&
+        c.localRotation == _localRotation && c.localScale == _localScale)
+        return c;
+    const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+    c.matrix = up ? up->matrix * local : local;
+    c.rotation = up ? (up->rotation * _localRotation).Normalized() : _localRotation;
+    c.localPosition = _localPosition;
+    c.localRotation = _localRotation;
+    c.localScale = _localScale;
+    c.parent = p;
+    c.parentStamp = parentStamp;
+    c.stamp = ++gWorldStamp;
+    c.hasInverse = false;
+    return c;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    const WorldCache& c = CachedWorld();
+    if (!c.hasInverse) {
+        _world.inverse = c.matrix.Inverse();
+        _world.hasInverse = true;
+    }
+    return c.inverse;
 }
 
 Vec3 Transform::Position() const {
@@ -71,8 +99,7 @@ Vec3 Transform::Position() const {
 }
 
 Quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? (p->Rotation() * _localRotation).Normalized() : _localRotation;
+    return Parent() ? CachedWorld().rotation : _localRotation;
 }
 
 Vec3 Transform::LossyScale() const {

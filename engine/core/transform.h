@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -49,8 +50,8 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
     void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
 
-    Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Mat4& LocalToWorld() const { return CachedWorld().matrix; }
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return WorldToLocal().MultiplyPoint(world); }
 
@@ -59,6 +60,25 @@ protected:
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale = Vec3::One();
+
+private:
+    // The world placement, kept while the local values it was made from and the parent's own
+    // cache are unchanged. Checked on every read rather than invalidated on writes, so local values
+    // written by any path (setters, UI layout, field loading, cloning) are always seen.
+    struct WorldCache {
+        Mat4 matrix;
+        Mat4 inverse;
+        Quat rotation;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never computed; otherwise unique to this computation
+        bool hasInverse = false;
+    };
+    const WorldCache& CachedWorld() const;
+    mutable WorldCache _world;
 };
 
 }  // namespace Engine

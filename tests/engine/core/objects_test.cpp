@@ -140,6 +140,45 @@ TEST_F(ObjectsTest, SetParentKeepsOrResetsTheWorldPlacement) {
     EXPECT_NEAR(other->GetTransform().Position().x, 12.0f, 1e-5f);
 }
 
+TEST_F(ObjectsTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
+    // Each step reads the grandchild's world placement first, so a stale remembered value shows.
+    SceneObject* top = World().CreateObject("Top");
+    SceneObject* mid = World().CreateObject("Mid", &top->GetTransform());
+    SceneObject* leaf = World().CreateObject("Leaf", &mid->GetTransform());
+    SceneObject* other = World().CreateObject("Other");
+    other->GetTransform().SetPosition({0, 0, 100});
+    Transform& t = leaf->GetTransform();
+    t.SetLocalPosition({1, 0, 0});
+    const auto expectAt = [&](const Vec3& want, const char* step) {
+        SCOPED_TRACE(step);
+        const Vec3 p = t.Position();
+        EXPECT_NEAR(p.x, want.x, 1e-4f);
+        EXPECT_NEAR(p.y, want.y, 1e-4f);
+        EXPECT_NEAR(p.z, want.z, 1e-4f);
+        const Vec3 back = t.InverseTransformPoint(p);
+        EXPECT_NEAR(back.x, 0, 1e-4f);
+        EXPECT_NEAR(back.z, 0, 1e-4f);
+    };
+    expectAt({1, 0, 0}, "start");
+    top->GetTransform().SetLocalPosition({0, 5, 0});
+    expectAt({1, 5, 0}, "grandparent moved");
+    mid->GetTransform().SetLocalScale({3, 3, 3});
+    expectAt({3, 5, 0}, "parent scaled");
+    mid->GetTransform().SetLocalRotation(Quat::Euler({0, 90, 0}));
+    expectAt({0, 5, -3}, "parent turned");
+    const Vec3 beforeForward = t.Forward();
+    EXPECT_NEAR(beforeForward.x, 1, 1e-4f);
+    mid->GetTransform().SetParent(&other->GetTransform(), false);
+    expectAt({0, 0, 97}, "parent moved under another object");
+    // Fields written in place, as loading and cloning do.
+    const ClassInfo& info = *ClassRegistry::Find(typeid(Transform));
+    int written = 0;
+    for (const FieldInfo* f : info.AllFields())
+        if (f->name == "localPosition") *static_cast<Vec3*>(f->access(&mid->GetTransform())) = {0, 0, 1}, ++written;
+    ASSERT_EQ(written, 1);
+    expectAt({0, 0, 98}, "field written in place");
+}
+
 TEST_F(ObjectsTest, RotationsFollowTheYawConvention) {
     SceneObject* o = World().CreateObject("O");
     o->GetTransform().SetEulerAngles({0, 90, 0});
