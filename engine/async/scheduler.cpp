@@ -63,6 +63,7 @@ bool Scheduler::Take(std::uint32_t slot, std::uint32_t generation, Callback& out
     if (!w.used || w.generation != generation) return false;
     out = std::move(w.fn);
     w.fn = nullptr;
+    w.tick = nullptr;
     w.used = false;
     ++w.generation;
     _free.push_back(slot);
@@ -85,6 +86,37 @@ ScheduledWork Scheduler::AtTime(FrameStage stage, bool realtime, double due, Cal
     auto& q = _stages[static_cast<int>(stage)];
     (realtime ? q.real : q.game).push({due, _nextSeq++, slot, _work[slot].generation});
     return {_serial, slot, _work[slot].generation};
+}
+
+ScheduledWork Scheduler::EveryRun(FrameStage stage, std::function<bool()> tick) {
+    if (!tick) throw ArgumentNullError("tick");
+    if (_shuttingDown) return {};
+    std::uint32_t slot = Allocate(nullptr);
+    _work[slot].tick = std::move(tick);
+    _stages[static_cast<int>(stage)].frames.push_back({slot, _work[slot].generation, 0});
+    return {_serial, slot, _work[slot].generation};
+}
+
+void Scheduler::RunRepeating(const FrameEntry& e, StageQueues& q) {
+    // Held here while it runs: it may cancel itself, or queue work that grows `_work`.
+    std::function<bool()> tick = std::move(_work[e.slot].tick);
+    bool again = false;
+    try {
+        again = tick();
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Unhandled exception in scheduled work: ") + ex.what());
+    } catch (...) {
+        Log::Error("Unhandled exception in scheduled work.");
+    }
+    Work& w = _work[e.slot];
+    if (!w.used || w.generation != e.generation) return;  // cancelled while it ran
+    if (again && !_shuttingDown) {
+        w.tick = std::move(tick);
+        q.frames.push_back(e);
+    } else {
+        Callback none;
+        Take(e.slot, e.generation, none);
+    }
 }
 
 void Scheduler::Cancel(ScheduledWork work) {
@@ -125,16 +157,24 @@ void Scheduler::RunStage(FrameStage stage) {
     auto& q = _stages[static_cast<int>(stage)];
     const std::int64_t frame = _runtime.GetClock().frameCount;
     if (!q.frames.empty()) {
-        std::vector<FrameEntry> entries;
+        std::vector<FrameEntry> entries = std::move(q.spare);
+        entries.clear();
         entries.swap(q.frames);
         for (const FrameEntry& e : entries) {
             if (e.frame > frame) {
                 q.frames.push_back(e);
                 continue;
             }
+            const Work& w = _work[e.slot];
+            if (w.used && w.generation == e.generation && w.tick) {
+                RunRepeating(e, q);
+                continue;
+            }
             Callback fn;
             if (Take(e.slot, e.generation, fn)) Invoke(fn);
         }
+        entries.clear();
+        q.spare = std::move(entries);
     }
     RunTimers(q.game, _runtime.GetClock().gameTime);
     RunTimers(q.real, _runtime.GetClock().realTime);

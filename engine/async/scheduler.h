@@ -50,6 +50,9 @@ public:
     /// Runs `fn` once, in the first run of `stage` at which the game clock (or the real clock) has
     /// reached `due` seconds.
     ScheduledWork AtTime(FrameStage stage, bool realtime, double due, Callback fn);
+    /// Runs `tick` in every run of `stage` from the next one on, until it returns false, throws or
+    /// is cancelled. One piece of work for the whole series, however many runs it lasts.
+    ScheduledWork EveryRun(FrameStage stage, std::function<bool()> tick);
     /// Drops queued work; nothing happens when it already ran or belongs to another scheduler.
     void Cancel(ScheduledWork work);
 
@@ -69,6 +72,7 @@ private:
 
     struct Work {
         Callback fn;
+        std::function<bool()> tick;  // set instead of `fn` for a repeating series
         std::uint32_t generation = 1;
         bool used = false;
     };
@@ -85,12 +89,14 @@ private:
     using TimeHeap = std::priority_queue<TimeEntry, std::vector<TimeEntry>, std::greater<TimeEntry>>;
     struct StageQueues {
         std::vector<FrameEntry> frames;
+        std::vector<FrameEntry> spare;  // the last run's list, cleared, kept for its capacity
         TimeHeap game, real;
     };
 
     std::uint32_t Allocate(Callback fn);
     bool Take(std::uint32_t slot, std::uint32_t generation, Callback& out);
     void Invoke(Callback& fn);
+    void RunRepeating(const FrameEntry& entry, StageQueues& q);
     void RunTimers(TimeHeap& heap, double now);
 
     Runtime& _runtime;

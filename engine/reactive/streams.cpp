@@ -17,18 +17,6 @@ struct Ticking {
 
 double Now(bool realtime) { return realtime ? Time::RealtimeSinceStartup() : Time::GameTime(); }
 
-void ScheduleTick(const std::shared_ptr<Ticking>& state, FrameStage stage, std::shared_ptr<Observer<std::int64_t>> observer) {
-    std::weak_ptr<Ticking> weak = state;
-    // Queued while the stage runs, a tick lands in the next frame's run: once per frame.
-    state->work = Scheduler::Current().AtFrame(stage, 0, [weak, stage, observer] {
-        auto s = weak.lock();
-        if (!s || s->stopped) return;
-        s->work = {};
-        if (observer->next) observer->next(Time::FrameCount());
-        if (!s->stopped) ScheduleTick(s, stage, observer);
-    });
-}
-
 void ScheduleInterval(const std::shared_ptr<Ticking>& state, bool realtime, double due, double period, std::int64_t index,
                       std::shared_ptr<Observer<std::int64_t>> observer) {
     std::weak_ptr<Ticking> weak = state;
@@ -52,7 +40,14 @@ void CheckDelay(float seconds) {
 Observable<std::int64_t> EveryFrame(FrameStage stage) {
     return Observable<std::int64_t>([stage](Observer<std::int64_t> o) {
         auto state = std::make_shared<Ticking>();
-        ScheduleTick(state, stage, std::make_shared<Observer<std::int64_t>>(std::move(o)));
+        std::weak_ptr<Ticking> weak = state;
+        // Queued while the stage runs, the series starts in the next run: at most once per run.
+        state->work = Scheduler::Current().EveryRun(stage, [weak, o = std::move(o)] {
+            auto s = weak.lock();
+            if (!s || s->stopped) return false;
+            if (o.next) o.next(Time::FrameCount());
+            return !s->stopped;
+        });
         return Disposable::Create([state] { state->Stop(); });
     });
 }
