@@ -1,6 +1,7 @@
 #include "bench/game/scenarios/raw_libraries_scenario.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,19 @@ constexpr float kAttackDistance = 4;   // metres from the tower where agents sto
 const Engine::Vec3 kTower{0, 0, -2};    // the first arena's tower and spawn point
 const Engine::Vec3 kSpawnPoint{0, 0, 10};
 
+// The bench's bot mix with each kind's navigation and body settings, as in the bot templates: fast
+// bots aim 10 m past the tower and never stop there.
+struct AgentKind {
+    float speed, radius, height;
+    Engine::Vec3 boxCenter, boxSize;
+    bool fast;
+};
+constexpr float kFastOvershoot = 10;
+const AgentKind kRegular{2.5f, 0.4f, 1.8f, {0, 0.85f, 0}, {0.7f, 1.7f, 0.7f}, false};
+const AgentKind kFast{6, 0.5f, 1.0f, {0, 0.45f, 0}, {1.1f, 0.9f, 1.6f}, true};
+const AgentKind kBig{1.8f, 0.9f, 1.3f, {0, 0.6f, 0}, {1.8f, 1.2f, 2.0f}, false};
+const AgentKind* const kMix[] = {&kRegular, &kRegular, &kFast, &kRegular, &kBig};
+
 struct Counters {
     int hits = 0;
 };
@@ -37,6 +51,7 @@ class Director : public Engine::Behaviour {
 public:
     int target = 0;
     std::vector<Engine::Handle<Engine::NavAgent>> agents;
+    std::vector<Engine::Handle<Engine::NavAgent>> stoppers;  // the kinds that stop at attack distance
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
     std::vector<Engine::Handle<Engine::SceneObject>> live;
 
@@ -46,7 +61,7 @@ protected:
     void EachFrame() override {
         std::erase_if(live, [](const Engine::Handle<Engine::SceneObject>& b) { return !b.Get() || b.Get()->IsDestroyRequested(); });
         Engine::World& world = Engine::World::Current();
-        for (const auto& handle : agents) {
+        for (const auto& handle : stoppers) {
             Engine::NavAgent* agent = handle.Get();
             if (!agent || agent->IsStopped()) continue;
             const Engine::Vec3 d = agent->GetTransform().Position() - kTower;
@@ -130,19 +145,22 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
             auto* body = a->AddComponent<Engine::RigidBody>();
             body->SetIsKinematic(true);
             body->SetUseGravity(false);
+            const AgentKind& kind = *kMix[i % std::size(kMix)];
             auto* box = a->AddComponent<Engine::BoxCollider>();
-            box->SetCenter({0, 0.85f, 0});
-            box->SetSize({0.7f, 1.7f, 0.7f});
+            box->SetCenter(kind.boxCenter);
+            box->SetSize(kind.boxSize);
             auto* agent = a->AddComponent<Engine::NavAgent>();
-            agent->SetSpeed(2.5f);
+            agent->SetSpeed(kind.speed);
             agent->SetAcceleration(12);
             agent->SetAngularSpeed(360);
-            agent->SetRadius(0.4f);
-            agent->SetHeight(1.8f);
+            agent->SetRadius(kind.radius);
+            agent->SetHeight(kind.height);
             agent->SetStoppingDistance(0.2f);
             agent->SetAvoidance(Engine::NavAvoidance::Medium);
-            agent->SetDestination(kTower);
+            const Engine::Vec3 start = a->GetTransform().Position();
+            agent->SetDestination(kind.fast ? kTower + (kTower - start).Normalized() * kFastOvershoot : kTower);
             director->agents.emplace_back(agent);
+            if (!kind.fast) director->stoppers.emplace_back(agent);
         }
         for (int i = 0; i < s.warmupFrames; ++i) loop.RunFrame(kFrame);
         const int hitsBefore = director->counters->hits;
