@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/frame_data.h"
@@ -16,6 +17,35 @@ const Color kMissingMaterial{1, 0, 1, 1};
 bool Visible(const Camera& cam, const Component& c) {
     int layer = c.GetSceneObject().Layer();
     return layer < 0 || layer > 31 || (cam.CullingMask() & (1 << layer)) != 0;
+}
+
+// A round shape whose outline is at most this many pixels in radius is drawn coarse: with 16
+// segments its edge strays from the true circle by under 2% of the radius, below a pixel here.
+constexpr float kCoarseRadiusPixels = 40;
+
+// Radius of the sphere around the origin that holds the unit primitive.
+float BoundingRadius(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Sphere: return 0.5f;
+        case PrimitiveType::Cylinder:
+        case PrimitiveType::Capsule: return 1.12f;  // 2 high, 1 across
+        case PrimitiveType::Cone: return 0.71f;
+        default: return 0;  // flat-faced: one detail only
+    }
+}
+
+MeshDetail DetailFor(const MeshDraw& d, const CameraView& v, int heightPixels) {
+    const float unit = BoundingRadius(d.mesh);
+    if (unit <= 0) return MeshDetail::Full;
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, std::sqrt(d.model.m[c][0] * d.model.m[c][0] + d.model.m[c][1] * d.model.m[c][1] + d.model.m[c][2] * d.model.m[c][2]));
+    const Vec3 centre{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
+    const Vec3 rim = centre + v.up * (unit * scale);
+    const Vec4 a = v.viewProjection * Vec4{centre.x, centre.y, centre.z, 1};
+    const Vec4 b = v.viewProjection * Vec4{rim.x, rim.y, rim.z, 1};
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return MeshDetail::Full;  // at or behind the eye
+    const float radiusPixels = std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(heightPixels);
+    return radiusPixels <= kCoarseRadiusPixels ? MeshDetail::Coarse : MeshDetail::Full;
 }
 
 UiQuad Quad(const Vec3& centre, const Vec3& halfRight, const Vec3& halfUp, const Vec4& uv, const Color& color, TextureId texture) {
@@ -103,7 +133,8 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         for (MeshRenderer* mr : reg.meshes.Items()) {
             if (!Visible(cam, *mr)) continue;
             const Material* m = mr->GetMaterial();
-            MeshDraw d{mr->Mesh(), mr->GetTransform().LocalToWorld(), m ? m->GetColor() : kMissingMaterial, m ? m->IsLit() : false};
+            MeshDraw d{mr->Mesh(), MeshDetail::Full, mr->GetTransform().LocalToWorld(), m ? m->GetColor() : kMissingMaterial, m ? m->IsLit() : false};
+            d.detail = DetailFor(d, v, height);
             (d.color.a < 1 ? v.transparent : v.opaque).push_back(d);
         }
         auto depth = [&](const MeshDraw& d) { return Vec3::Dot(Vec3{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]} - v.position, v.forward); };

@@ -17,6 +17,7 @@ constexpr TextureId kParticleTexture = 0xFFFFFFFFu;
 
 struct MeshDraw {
     PrimitiveType mesh = PrimitiveType::Cube;
+    MeshDetail detail = MeshDetail::Full;
     Mat4 model;
     Color color;
     bool lit = true;

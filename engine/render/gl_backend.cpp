@@ -133,12 +133,14 @@ struct GlBackend::State {
     GLuint meshProgram = 0, quadProgram = 0;
     GLint meshViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
     GLint quadMatrix = -1, quadTex = -1, quadCoverage = -1;
-    std::array<GpuMesh, static_cast<int>(PrimitiveType::Count)> meshes;
+    static constexpr int kMeshSlots = static_cast<int>(PrimitiveType::Count) * static_cast<int>(MeshDetail::Count);
+    static int Slot(PrimitiveType type, MeshDetail detail) { return static_cast<int>(detail) * static_cast<int>(PrimitiveType::Count) + static_cast<int>(type); }
+    std::array<GpuMesh, kMeshSlots> meshes;
     GLuint instanceVbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GpuTexture white, particle;
     std::unordered_map<TextureId, GpuTexture> textures;
-    std::array<std::vector<float>, static_cast<int>(PrimitiveType::Count)> buckets;
+    std::array<std::vector<float>, kMeshSlots> buckets;
     std::vector<float> scratch;
 
     GLuint MakeTexture(int w, int h, bool coverage, const std::uint8_t* pixels) {
@@ -228,9 +230,9 @@ struct GlBackend::State {
             out.insert(out.end(), m, m + 16);
             out.insert(out.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.lit ? 1.0f : 0.0f});
         };
-        auto flush = [&](PrimitiveType type, const std::vector<float>& data) {
+        auto flush = [&](int slot, const std::vector<float>& data) {
             if (data.empty()) return;
-            const GpuMesh& mesh = meshes[static_cast<int>(type)];
+            const GpuMesh& mesh = meshes[slot];
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
             glBindVertexArray(mesh.vao);
@@ -242,15 +244,15 @@ struct GlBackend::State {
             while (i < draws.size()) {
                 scratch.clear();
                 std::size_t j = i;
-                for (; j < draws.size() && draws[j].mesh == draws[i].mesh; ++j) append(scratch, draws[j]);
-                flush(draws[i].mesh, scratch);
+                for (; j < draws.size() && draws[j].mesh == draws[i].mesh && draws[j].detail == draws[i].detail; ++j) append(scratch, draws[j]);
+                flush(Slot(draws[i].mesh, draws[i].detail), scratch);
                 i = j;
             }
             return;
         }
         for (auto& b : buckets) b.clear();
-        for (const MeshDraw& d : draws) append(buckets[static_cast<int>(d.mesh)], d);
-        for (int t = 0; t < static_cast<int>(PrimitiveType::Count); ++t) flush(static_cast<PrimitiveType>(t), buckets[t]);
+        for (const MeshDraw& d : draws) append(buckets[Slot(d.mesh, d.detail)], d);
+        for (int slot = 0; slot < kMeshSlots; ++slot) flush(slot, buckets[slot]);
     }
 };
 
@@ -269,9 +271,10 @@ GlBackend::GlBackend() : _s(std::make_unique<State>()) {
     glUniform1i(s.quadTex, 0);
 
     glGenBuffers(1, &s.instanceVbo);
-    for (int t = 0; t < static_cast<int>(PrimitiveType::Count); ++t) {
-        const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(t));
-        GpuMesh& m = s.meshes[t];
+    for (int slot = 0; slot < State::kMeshSlots; ++slot) {
+        const int types = static_cast<int>(PrimitiveType::Count);
+        const MeshData& data = PrimitiveMesh(static_cast<PrimitiveType>(slot % types), static_cast<MeshDetail>(slot / types));
+        GpuMesh& m = s.meshes[slot];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);

@@ -108,7 +108,7 @@ MeshData Revolve(const std::vector<Vec2>& profile, const std::vector<Vec2>& norm
     return b.Finish();
 }
 
-MeshData Sphere(int segments = 32, int stacks = 16) {
+MeshData Sphere(int segments, int stacks) {
     std::vector<Vec2> profile, normals;
     for (int i = 0; i <= stacks; ++i) {
         float phi = -kPi / 2 + kPi * i / stacks;
@@ -119,7 +119,7 @@ MeshData Sphere(int segments = 32, int stacks = 16) {
     return Revolve(profile, normals, segments, false, false);
 }
 
-MeshData Capsule(int segments = 32, int stacksPerCap = 8) {
+MeshData Capsule(int segments, int stacksPerCap) {
     // Radius 0.5, two hemispheres joined by a cylinder of height 1.
     std::vector<Vec2> profile, normals;
     for (int i = 0; i <= stacksPerCap; ++i) {
@@ -136,11 +136,11 @@ MeshData Capsule(int segments = 32, int stacksPerCap = 8) {
     return Revolve(profile, normals, segments, false, false);
 }
 
-MeshData Cylinder(int segments = 32) {
+MeshData Cylinder(int segments) {
     return Revolve({{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}}, segments, true, true);
 }
 
-MeshData Cone(int segments = 32) {
+MeshData Cone(int segments) {
     // Slant normal of a cone with radius 0.5 and height 1: (h, r) normalised.
     Vec2 n = Vec2{1.0f, 0.5f}.Normalized();
     return Revolve({{0.5f, -0.5f}, {0, 0.5f}}, {n, n}, segments, true, false);
@@ -168,25 +168,31 @@ MeshData Quad() {
 
 }  // namespace
 
-const MeshData& PrimitiveMesh(PrimitiveType type) {
-    static std::array<std::unique_ptr<MeshData>, static_cast<int>(PrimitiveType::Count)> cache;
+const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
+    constexpr int kTypes = static_cast<int>(PrimitiveType::Count);
+    static std::array<std::unique_ptr<MeshData>, kTypes * static_cast<int>(MeshDetail::Count)> cache;
     const int i = static_cast<int>(type);
-    if (i < 0 || i >= static_cast<int>(PrimitiveType::Count)) throw ArgumentOutOfRangeError("type", "Not a primitive mesh.");
-    if (!cache[i]) {
+    const int d = static_cast<int>(detail);
+    if (i < 0 || i >= kTypes) throw ArgumentOutOfRangeError("type", "Not a primitive mesh.");
+    if (d < 0 || d >= static_cast<int>(MeshDetail::Count)) throw ArgumentOutOfRangeError("detail", "Not a mesh detail.");
+    std::unique_ptr<MeshData>& slot = cache[d * kTypes + i];
+    if (!slot) {
+        const bool coarse = detail == MeshDetail::Coarse;
+        const int segments = coarse ? 16 : 32;
         MeshData m;
         switch (type) {
             case PrimitiveType::Cube: m = Cube(); break;
-            case PrimitiveType::Sphere: m = Sphere(); break;
-            case PrimitiveType::Cylinder: m = Cylinder(); break;
-            case PrimitiveType::Capsule: m = Capsule(); break;
+            case PrimitiveType::Sphere: m = Sphere(segments, coarse ? 8 : 16); break;
+            case PrimitiveType::Cylinder: m = Cylinder(segments); break;
+            case PrimitiveType::Capsule: m = Capsule(segments, coarse ? 4 : 8); break;
             case PrimitiveType::Plane: m = Plane(); break;
-            case PrimitiveType::Cone: m = Cone(); break;
+            case PrimitiveType::Cone: m = Cone(segments); break;
             case PrimitiveType::Quad: m = Quad(); break;
             case PrimitiveType::Count: break;
         }
-        cache[i] = std::make_unique<MeshData>(std::move(m));
+        slot = std::make_unique<MeshData>(std::move(m));
     }
-    return *cache[i];
+    return *slot;
 }
 
 }  // namespace Engine

@@ -25,7 +25,12 @@ struct MeshData {
     Vec3 boundsMin, boundsMax;
 };
 
+/// How finely round primitives are divided. Coarse has half the segments (and a quarter of a
+/// sphere's triangles) and is what far or small objects are drawn with: on a CPU rasteriser the
+/// vertex work of the frame's round shapes is most of the frame. Flat shapes are the same in both.
+enum class MeshDetail { Full, Coarse, Count };
+
 /// The mesh of a primitive, built once and cached; throws ArgumentOutOfRangeError for Count.
-const MeshData& PrimitiveMesh(PrimitiveType type);
+const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace Engine

@@ -167,6 +167,39 @@ TEST(RenderReflection, ComponentsAndAssetsAreReflectedWithTheirFields) {
     EXPECT_EQ(EnumName(PrimitiveType::Capsule), "Capsule");
 }
 
+TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnCoarse) {
+    // The camera sits at z = -10 looking along +z; the target is 200 pixels high.
+    struct Case { const char* name; PrimitiveType mesh; Vec3 position; float scale; MeshDetail detail; };
+    const Case cases[] = {
+        {"far sphere", PrimitiveType::Sphere, {0, 0, 0}, 1, MeshDetail::Coarse},
+        {"near sphere", PrimitiveType::Sphere, {0, 0, -8.5f}, 1, MeshDetail::Full},
+        {"far sphere scaled up", PrimitiveType::Sphere, {0, 0, 0}, 8, MeshDetail::Full},
+        {"far capsule", PrimitiveType::Capsule, {2, 0, 20}, 1, MeshDetail::Coarse},
+        {"near cylinder", PrimitiveType::Cylinder, {0, 0, -8}, 1, MeshDetail::Full},
+        {"far cube", PrimitiveType::Cube, {0, 0, 20}, 1, MeshDetail::Full},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = Mesh(&red, c.position);
+        r->SetMesh(c.mesh);
+        r->GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+    }
+    const Render::FrameData f = Build();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    ASSERT_EQ(f.cameras[0].opaque.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(f.cameras[0].opaque[i].detail, cases[i].detail) << cases[i].name;
+}
+
+TEST(PrimitiveMeshDetail, CoarseRoundShapesHaveFewerTrianglesAndTheSameBounds) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule, PrimitiveType::Cone}) {
+        const MeshData& full = PrimitiveMesh(t);
+        const MeshData& coarse = PrimitiveMesh(t, MeshDetail::Coarse);
+        EXPECT_LT(coarse.indices.size() * 2, full.indices.size() + 1) << static_cast<int>(t);
+        EXPECT_EQ(coarse.boundsMin, full.boundsMin);
+        EXPECT_EQ(coarse.boundsMax, full.boundsMax);
+    }
+    EXPECT_EQ(PrimitiveMesh(PrimitiveType::Cube, MeshDetail::Coarse).indices, PrimitiveMesh(PrimitiveType::Cube).indices);
+}
+
 TEST_F(FrameBuilderTest, InstantiateKeepsTheMaterialShared) {
     MeshRenderer* original = Mesh(&red);
     original->SetMesh(PrimitiveType::Cone);
