@@ -2,9 +2,13 @@
 // A node of the scene graph: a name, an active switch, a layer, a transform, components and
 // children. Templates (prefabs) are scene objects outside any scene: their behaviours never run.
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +19,28 @@ namespace Engine {
 
 class Scene;
 struct ClassInfo;
+
+namespace Detail {
+/// dynamic_cast<T*> with each answer remembered per dynamic class. Component lookups ask the same
+/// few questions all frame, and across shared libraries every failed step of a dynamic_cast
+/// compares type names as strings. The pointer offset for one most-derived class never varies.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
+        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+        const Component& object = *c;
+        const std::type_info* type = &typeid(object);
+        if (auto it = known.find(type); it != known.end())
+            return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        T* t = dynamic_cast<T*>(c);
+        known.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA);
+        return t;
+    }
+}
+}  // namespace Detail
 
 class SceneObject final : public Object {
 public:
@@ -56,7 +82,7 @@ public:
     /// First component that is a T (T or a subclass), or nullptr.
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyRequested()) return t;
+            if (auto* t = Detail::ComponentCast<T>(c.get()); t && !t->IsDestroyRequested()) return t;
         return nullptr;
     }
     /// The component of exactly the class T, or nullptr.
@@ -70,7 +96,7 @@ public:
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroyRequested()) out.push_back(t);
+            if (auto* t = Detail::ComponentCast<T>(c.get()); t && !t->IsDestroyRequested()) out.push_back(t);
         return out;
     }
     /// Depth-first over this object and its descendants; inactive objects only when asked.
