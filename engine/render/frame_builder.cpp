@@ -23,6 +23,10 @@ bool Visible(const Camera& cam, const Component& c) {
 // segments its edge strays from the true circle by under 2% of the radius, below a pixel here.
 constexpr float kCoarseRadiusPixels = 40;
 
+bool IsRound(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule || type == PrimitiveType::Cone;
+}
+
 // Radius of the sphere around the origin that holds the unit primitive.
 float BoundingRadius(PrimitiveType type) {
     switch (type) {
@@ -30,17 +34,50 @@ float BoundingRadius(PrimitiveType type) {
         case PrimitiveType::Cylinder:
         case PrimitiveType::Capsule: return 1.12f;  // 2 high, 1 across
         case PrimitiveType::Cone: return 0.71f;
-        default: return 0;  // flat-faced: one detail only
+        case PrimitiveType::Cube: return 0.87f;
+        case PrimitiveType::Plane: return 7.08f;  // 10 x 10
+        case PrimitiveType::Quad: return 0.71f;
+        case PrimitiveType::Count: break;
     }
+    return 0;
 }
 
-MeshDetail DetailFor(const MeshDraw& d, const CameraView& v, int heightPixels) {
-    const float unit = BoundingRadius(d.mesh);
-    if (unit <= 0) return MeshDetail::Full;
+// The draw's bounding sphere in world units.
+void Bounds(const MeshDraw& d, Vec3& centre, float& radius) {
     float scale = 0;
     for (int c = 0; c < 3; ++c) scale = std::max(scale, std::sqrt(d.model.m[c][0] * d.model.m[c][0] + d.model.m[c][1] * d.model.m[c][1] + d.model.m[c][2] * d.model.m[c][2]));
-    const Vec3 centre{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
-    const Vec3 rim = centre + v.up * (unit * scale);
+    centre = {d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
+    radius = BoundingRadius(d.mesh) * scale;
+}
+
+// The six planes of the camera's view volume, facing inward, from its view-projection matrix.
+struct ViewVolume {
+    Vec4 planes[6];
+    explicit ViewVolume(const Mat4& vp) {
+        auto row = [&](int i) { return Vec4{vp.m[0][i], vp.m[1][i], vp.m[2][i], vp.m[3][i]}; };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto plane = [](const Vec4& a, const Vec4& b, float sign) {
+            Vec4 p{a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w};
+            const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            return len > 0 ? Vec4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
+        };
+        planes[0] = plane(r3, r0, 1), planes[1] = plane(r3, r0, -1);
+        planes[2] = plane(r3, r1, 1), planes[3] = plane(r3, r1, -1);
+        planes[4] = plane(r3, r2, 1), planes[5] = plane(r3, r2, -1);
+    }
+    bool Touches(const Vec3& c, float radius) const {
+        for (const Vec4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+MeshDetail DetailFor(const MeshDraw& d, const CameraView& v, int heightPixels) {
+    if (!IsRound(d.mesh)) return MeshDetail::Full;
+    Vec3 centre;
+    float radius = 0;
+    Bounds(d, centre, radius);
+    const Vec3 rim = centre + v.up * radius;
     const Vec4 a = v.viewProjection * Vec4{centre.x, centre.y, centre.z, 1};
     const Vec4 b = v.viewProjection * Vec4{rim.x, rim.y, rim.z, 1};
     if (a.w <= 1e-6f || b.w <= 1e-6f) return MeshDetail::Full;  // at or behind the eye
@@ -130,10 +167,15 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         v.sprites.clear();
         v.particles.clear();
 
+        const ViewVolume volume(v.viewProjection);
         for (MeshRenderer* mr : reg.meshes.Items()) {
             if (!Visible(cam, *mr)) continue;
             const Material* m = mr->GetMaterial();
             MeshDraw d{mr->Mesh(), MeshDetail::Full, mr->GetTransform().LocalToWorld(), m ? m->GetColor() : kMissingMaterial, m ? m->IsLit() : false};
+            Vec3 centre;
+            float radius = 0;
+            Bounds(d, centre, radius);
+            if (!volume.Touches(centre, radius)) continue;  // wholly outside the view
             d.detail = DetailFor(d, v, height);
             (d.color.a < 1 ? v.transparent : v.opaque).push_back(d);
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/reflection.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
@@ -187,6 +189,25 @@ TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnCoarse) {
     ASSERT_EQ(f.cameras.size(), 1u);
     ASSERT_EQ(f.cameras[0].opaque.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(f.cameras[0].opaque[i].detail, cases[i].detail) << cases[i].name;
+}
+
+TEST_F(FrameBuilderTest, MeshesWhollyOutsideTheViewAreNotDrawn) {
+    // The camera at z = -10 looks along +z with the default 60 degree field and far plane 1000.
+    struct Case { const char* name; PrimitiveType mesh; Vec3 position; bool drawn; };
+    const Case cases[] = {
+        {"in front", PrimitiveType::Sphere, {0, 0, 0}, true},
+        {"behind the camera", PrimitiveType::Sphere, {0, 0, -12}, false},
+        {"far to the right", PrimitiveType::Cube, {40, 0, 0}, false},
+        {"beyond the far plane", PrimitiveType::Cube, {0, 0, 1200}, false},
+        {"centre off screen, edge on it", PrimitiveType::Sphere, {3.3f, 0, 0}, true},
+        {"a floor reaching into the view", PrimitiveType::Plane, {0, -8, 0}, true},
+    };
+    for (const Case& c : cases) Mesh(&red, c.position)->SetMesh(c.mesh);
+    const Render::FrameData f = Build();
+    ASSERT_EQ(f.cameras.size(), 1u);
+    std::vector<Vec3> drawn;
+    for (const auto& d : f.cameras[0].opaque) drawn.push_back({d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]});
+    for (const Case& c : cases) EXPECT_EQ(std::count(drawn.begin(), drawn.end(), c.position) == 1, c.drawn) << c.name;
 }
 
 TEST(PrimitiveMeshDetail, CoarseRoundShapesHaveFewerTrianglesAndTheSameBounds) {
