@@ -2,6 +2,7 @@
 // Components live on scene objects; behaviours are components with an enabled switch and the
 // engine's lifecycle entry points.
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -70,13 +71,21 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
+    template <class T>
+    friend struct EntryPointsOf;
+    std::uint8_t _frameHooks = 0xFF;  // FrameHook bits of the hooks the class overrides
+    bool _registered = false;          // counted by the world, and in its hook lists
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;
     bool _started = false;
     bool _startPending = false;
-    std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
+    std::size_t _hookIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
+
+/// The per-frame hooks, as bits: the world calls a behaviour's hook only when its class overrides
+/// it, so the many behaviours that only react to events cost nothing per frame.
+enum FrameHook : std::uint8_t { kEachPhysicsStepHook = 1, kEachFrameHook = 2, kAfterFrameHook = 4 };
 
 /// The lifecycle entry points class T declares itself (inherited declarations do not count), in the
 /// order of the block above. Public declarations are seen in every class; protected and private ones
@@ -99,6 +108,24 @@ struct EntryPointsOf {
         ENGINE_OWN_ENTRY_POINT_(WhenDestroyed)
 #undef ENGINE_OWN_ENTRY_POINT_
         return out;
+    }
+
+    /// The FrameHook bits of the per-frame hooks T overrides, itself or through a base. A hook this
+    /// cannot see (a private override in a base class, or a protected one in a class that does not
+    /// befriend this template) counts as overridden, which only costs a call.
+    static constexpr std::uint8_t FrameHooks() {
+        std::uint8_t mask = 0;
+#define ENGINE_FRAME_HOOK_(name, bit)                                                        \
+    if constexpr (requires { &T::name; }) {                                                \
+        if constexpr (!std::is_same_v<decltype(&T::name), void (Behaviour::*)()>) mask |= bit; \
+    } else {                                                                               \
+        mask |= bit;                                                                       \
+    }
+        ENGINE_FRAME_HOOK_(EachPhysicsStep, kEachPhysicsStepHook)
+        ENGINE_FRAME_HOOK_(EachFrame, kEachFrameHook)
+        ENGINE_FRAME_HOOK_(AfterFrame, kAfterFrameHook)
+#undef ENGINE_FRAME_HOOK_
+        return mask;
     }
 };
 

@@ -157,6 +157,9 @@ struct ClassInfo {
     std::type_index baseType = typeid(void);
     std::vector<FieldInfo> fields;          ///< declared by this class only
     std::function<Object*()> create;        ///< empty for abstract classes
+    /// For behaviour classes, which of the per-frame hooks the class overrides (FrameHook bits);
+    /// all of them when that cannot be told.
+    std::uint8_t frameHooks = 0xFF;
     bool registered = false;
     const ClassInfo* Base() const;          ///< resolved lazily (registration order is free)
     /// This class's fields after those of its bases.
@@ -227,6 +230,9 @@ private:
     RecordInfo& _info;
 };
 
+template <class T>
+struct EntryPointsOf;  // component.h
+
 template <class C>
 bool RegisterClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
     static_assert(std::is_base_of_v<Object, C>, "only Objects are reflected classes; use ENGINE_RECORD for plain records");
@@ -234,6 +240,7 @@ bool RegisterClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
     info.fullName = std::move(fullName);
     info.type = typeid(C);
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) info.create = [] { return static_cast<Object*>(new C()); };
+    if constexpr (requires { EntryPointsOf<C>::FrameHooks(); }) info.frameHooks = EntryPointsOf<C>::FrameHooks();
     ClassBuilder<C> b(info);
     reflect(b);
     info.registered = true;
@@ -392,10 +399,6 @@ struct Describer<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsVector<T>:
 
 }  // namespace Engine
 
-namespace Engine {
-template <class T>
-struct EntryPointsOf;  // component.h
-}  // namespace Engine
 
 /// Inside a class: gives the reflection function access to the class's private fields, and lets
 /// EntryPointsOf see the lifecycle entry points the class declares as protected or private.

@@ -64,6 +64,7 @@ Component* SceneObject::AddComponent(const ClassInfo& cls) {
     std::unique_ptr<Object> o(cls.create());
     auto* c = dynamic_cast<Component*>(o.get());
     if (!c) throw InvalidOperationError(cls.fullName + " is not a component class.");
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->_frameHooks = cls.frameHooks;
     o.release();
     Attach(std::unique_ptr<Component>(c));
     return c;

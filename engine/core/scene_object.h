@@ -73,6 +73,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>();
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->_frameHooks = EntryPointsOf<T>::FrameHooks();
         Attach(std::move(c));
         return raw;
     }

@@ -190,17 +190,30 @@ Object* World::CloneFor(const Object* original, SceneObject* clone) const {
 // ------------------------------------------------------------------ lifecycle
 
 void World::Register(Behaviour* b) {
-    b->_dispatchIndex = _dispatch.size();
-    _dispatch.push_back(b);
-    ++_dispatchCount;
+    if (b->_registered) return;
+    b->_registered = true;
+    ++_liveBehaviours;
+    for (int h = 0; h < 3; ++h) {
+        if (!(b->_frameHooks & (1 << h))) continue;
+        b->_hookIndex[h] = _hooks[h].items.size();
+        _hooks[h].items.push_back(b);
+        ++_hooks[h].live;
+    }
 }
 
 void World::Unregister(Behaviour* b) {
-    if (b->_dispatchIndex < _dispatch.size() && _dispatch[b->_dispatchIndex] == b) {
-        _dispatch[b->_dispatchIndex] = nullptr;
-        --_dispatchCount;
+    if (!b->_registered) return;
+    b->_registered = false;
+    --_liveBehaviours;
+    for (int h = 0; h < 3; ++h) {
+        HookList& list = _hooks[h];
+        const std::size_t i = b->_hookIndex[h];
+        if (i < list.items.size() && list.items[i] == b) {
+            list.items[i] = nullptr;
+            --list.live;
+        }
+        b->_hookIndex[h] = static_cast<std::size_t>(-1);
     }
-    b->_dispatchIndex = static_cast<std::size_t>(-1);
 }
 
 void World::CreateAndEnable(Behaviour* b) {
@@ -266,28 +279,26 @@ void World::RunPendingStarts() {
     _pendingStarts.clear();
 }
 
-void World::DispatchPhysicsStep() {
-    const std::size_t n = _dispatch.size();
+template <class Call>
+void World::Dispatch(HookList& list, Call call) {
+    // Behaviours registered during the pass wait for the next one.
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = _dispatch[i];
-        if (b && b->_enabledCalled && b->_started) b->EachPhysicsStep();
+        Behaviour* b = list.items[i];
+        if (b && b->_enabledCalled && b->_started) call(b);
     }
+}
+
+void World::DispatchPhysicsStep() {
+    Dispatch(_hooks[0], [](Behaviour* b) { b->EachPhysicsStep(); });
 }
 
 void World::DispatchEachFrame() {
-    const std::size_t n = _dispatch.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = _dispatch[i];
-        if (b && b->_enabledCalled && b->_started) b->EachFrame();
-    }
+    Dispatch(_hooks[1], [](Behaviour* b) { b->EachFrame(); });
 }
 
 void World::DispatchAfterFrame() {
-    const std::size_t n = _dispatch.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = _dispatch[i];
-        if (b && b->_enabledCalled && b->_started) b->AfterFrame();
-    }
+    Dispatch(_hooks[2], [](Behaviour* b) { b->AfterFrame(); });
 }
 
 // ------------------------------------------------------------------ destruction
@@ -408,12 +419,14 @@ void World::EndOfFrame(double gameTime) {
         auto callbacks = std::move(op->onDone);
         for (auto& cb : callbacks) cb();
     }
-    if (_dispatch.size() > 64 && _dispatchCount * 2 < _dispatch.size()) {
+    for (int h = 0; h < 3; ++h) {
+        HookList& list = _hooks[h];
+        if (list.items.size() <= 64 || list.live * 2 >= list.items.size()) continue;
         std::vector<Behaviour*> packed;
-        packed.reserve(_dispatchCount);
-        for (Behaviour* b : _dispatch)
-            if (b) { b->_dispatchIndex = packed.size(); packed.push_back(b); }
-        _dispatch.swap(packed);
+        packed.reserve(list.live);
+        for (Behaviour* b : list.items)
+            if (b) { b->_hookIndex[h] = packed.size(); packed.push_back(b); }
+        list.items.swap(packed);
     }
 }
 

@@ -105,7 +105,7 @@ public:
     /// Destroys every object of every scene (runtime shutdown).
     void Shutdown();
 
-    std::size_t LiveBehaviourCount() const { return _dispatchCount; }
+    std::size_t LiveBehaviourCount() const { return _liveBehaviours; }
     /// Puts a detached tree under a template node (cloning; no lifecycle runs).
     static void AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child);
 
@@ -132,8 +132,16 @@ private:
         double dueTime;
     };
     std::vector<std::unique_ptr<Scene>> _scenes;  // [0] survives scene loads, [1] is active
-    std::vector<Behaviour*> _dispatch;             // creation order; null holes until compaction
-    std::size_t _dispatchCount = 0;
+    // Per frame hook (physics step, frame, after frame): the behaviours whose class overrides it, in
+    // creation order, with null holes until compaction.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        std::size_t live = 0;
+    };
+    HookList _hooks[3];
+    std::size_t _liveBehaviours = 0;
+    template <class Call>
+    void Dispatch(HookList& list, Call call);
     std::vector<ObjectId> _pendingStarts;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<std::shared_ptr<SceneLoadOperation>> _sceneLoads;
