@@ -7,6 +7,12 @@ target_include_directories(quorrin_options INTERFACE ${PROJECT_SOURCE_DIR})
 # at load time (content creates them by name). Debian's linker drops unused libraries by default.
 target_link_options(quorrin_options INTERFACE -Wl,--no-as-needed)
 
+# Calls between the functions of one library go straight to them instead of through the PLT: the
+# modules are shared libraries only so that they load (and register) as units, nothing interposes
+# their functions.
+target_compile_options(quorrin_options INTERFACE -fno-semantic-interposition)
+target_link_options(quorrin_options INTERFACE -Wl,-Bsymbolic-functions)
+
 # Development builds log; Release builds write no log at all.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_compile_definitions(quorrin_options INTERFACE QUORRIN_RELEASE=1)
@@ -20,7 +26,7 @@ if(QUORRIN_SANITIZE)
 endif()
 
 # quorrin_module(name SOURCES ... DEPS ... [PRIVATE_DEPS ...])
-# One static library per engine/framework/game module; include paths start at the repository root.
+# One shared library per engine/framework/game module; include paths start at the repository root.
 function(quorrin_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} SHARED ${M_SOURCES})
