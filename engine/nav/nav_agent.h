@@ -65,7 +65,6 @@ protected:
 private:
     friend class NavMesh;
     void ParamsChanged();
-    static constexpr float kNaN = __builtin_nanf("");
 
     float _speed = 3.5f;
     float _acceleration = 8;
@@ -83,7 +82,6 @@ private:
     bool _moving = false;   // a move request is active in the crowd
     Vec3 _destination;
     Vec3 _lastPosition;     // position last written to the object
-    Vec3 _lastCrowdPosition{kNaN, kNaN, kNaN};  // the crowd's position it was written from
 };
 
 }  // namespace Engine

@@ -41,7 +41,7 @@ struct NavMesh::Impl {
     ~Impl() { Release(); }
 
     void Release() {
-        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false, a->_lastCrowdPosition = {NavAgent::kNaN, NavAgent::kNaN, NavAgent::kNaN};
+        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false;
         dtFreeCrowd(crowd);
         dtFreeNavMesh(mesh);
         crowd = nullptr;
@@ -124,7 +124,6 @@ struct NavMesh::Impl {
     void Leave(NavAgent& a) {
         if (crowd && a._crowdIndex >= 0) crowd->removeAgent(a._crowdIndex);
         a._crowdIndex = -1;
-        a._lastCrowdPosition = {NavAgent::kNaN, NavAgent::kNaN, NavAgent::kNaN};
         a._moving = false;
     }
 
@@ -141,7 +140,7 @@ struct NavMesh::Impl {
 
     // A new crowd of `slots` agents; everyone on the mesh moves over with their destinations.
     void RebuildCrowd(int slots) {
-        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false, a->_lastCrowdPosition = {NavAgent::kNaN, NavAgent::kNaN, NavAgent::kNaN};
+        for (NavAgent* a : agents) a->_crowdIndex = -1, a->_moving = false;
         dtFreeCrowd(crowd);
         crowd = dtAllocCrowd();
         capacity = slots;
@@ -205,13 +204,8 @@ struct NavMesh::Impl {
             const Vec3 pos = ToVec(ag->npos);
             const Vec3 vel = ToVec(ag->vel);
             Transform& t = a->GetTransform();
-            // An agent the crowd left where it was still stands where it was written (the teleport
-            // check above saw the object unmoved), so the write and its read-back are skipped.
-            if (!(pos == a->_lastCrowdPosition)) {
-                t.SetPosition(pos);
-                a->_lastPosition = t.Position();
-                a->_lastCrowdPosition = pos;
-            }
+            t.SetPosition(pos);
+            a->_lastPosition = t.Position();
             const Vec3 flat{vel.x, 0, vel.z};
             if (a->UpdateRotation() && flat.SqrLength() > 1e-4f)
                 t.SetRotation(Quat::RotateTowards(t.Rotation(), Quat::LookRotation(flat.Normalized()), a->AngularSpeed() * dt));

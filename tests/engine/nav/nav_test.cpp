@@ -215,6 +215,24 @@ TEST_F(NavTest, AStoppedAgentDoesNotStepAsideOnItsOwn) {
     }
 }
 
+TEST_F(NavTest, AStandingAgentFollowsItsObjectWhenCodeMovesItOrItsParent) {
+    NavMesh::Build(*Level(false));
+    SceneObject* holder = World().CreateObject("Holder");
+    SceneObject* o = World().CreateObject("Agent", &holder->GetTransform());
+    o->GetTransform().SetPosition({-5, 0, 5});
+    NavAgent* agent = o->AddComponent<NavAgent>();
+    Frames(5);  // standing: the crowd keeps it where it is
+    const auto flat = [&] { const Vec3 p = o->GetTransform().Position(); return Vec3{p.x, 0, p.z}; };
+    EXPECT_LT(Vec3::Distance(flat(), {-5, 0, 5}), 0.05f);
+    holder->GetTransform().SetPosition({3, 0, 0});
+    Frames(3);
+    EXPECT_LT(Vec3::Distance(flat(), {-2, 0, 5}), 0.05f);
+    o->GetTransform().SetPosition({4, 0, -4});
+    Frames(3);
+    EXPECT_LT(Vec3::Distance(flat(), {4, 0, -4}), 0.05f);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+}
+
 TEST_F(NavTest, AnAvoidanceLevelOutsideTheEnumerationIsRefused) {
     NavAgent* agent = Agent({0, 0, 0});
     EXPECT_THROW(agent->SetAvoidance(static_cast<NavAvoidance>(7)), ArgumentOutOfRangeError);
