@@ -61,7 +61,10 @@ Transform* Transform::Root() const {
 
 namespace {
 std::uint64_t gWorldStamp = 0;  // the scene graph lives on the main thread
-}
+std::uint64_t gHierarchyVersion = 1;
+}  // namespace
+
+std::uint64_t Transform::HierarchyVersion() { return gHierarchyVersion; }
 
 const Transform::WorldCache& Transform::CachedWorld() const {
     const Transform* p = Parent();
@@ -151,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     Scene* targetScene = newParent ? newParent->_scene : self->_scene;
     self->_parent = newParent;
+    ++gHierarchyVersion;
     if (newParent) newParent->_children.push_back(std::move(owned));
     else targetScene->_roots.push_back(std::move(owned));
     if (targetScene != self->_scene) {

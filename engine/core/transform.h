@@ -18,6 +18,9 @@ public:
     /// the world placement; otherwise the local values are kept. A destroyed parent, or one inside
     /// this object's own subtree, is an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Counts the SetParent calls that moved an object, process-wide: answers derived from the
+    /// hierarchy's shape can be kept while it is unchanged.
+    static std::uint64_t HierarchyVersion();
     std::size_t ChildCount() const;
     Transform* GetChild(std::size_t index) const;
     /// Child transforms in order (a snapshot).

@@ -32,11 +32,23 @@ float Canvas::ScaleFactor() const {
     return 1;
 }
 
+namespace {
+std::uint64_t gEnabledCanvasesVersion = 1;  // changes whenever a canvas is enabled or disabled
+}  // namespace
+
 bool Canvas::IsRootCanvas() const {
-    for (SceneObject* o = GetSceneObject().Parent(); o; o = o->Parent())
+    const bool active = IsActiveAndEnabled();
+    if (active && _rootKnownAtHierarchy == Transform::HierarchyVersion() && _rootKnownAtCanvases == gEnabledCanvasesVersion) return _rootKnown;
+    bool root = true;
+    for (SceneObject* o = GetSceneObject().Parent(); o && root; o = o->Parent())
         for (auto* c : o->GetComponents<Canvas>())
-            if (c->Enabled()) return false;
-    return true;
+            if (c->Enabled()) root = false;
+    if (active) {
+        _rootKnown = root;
+        _rootKnownAtHierarchy = Transform::HierarchyVersion();
+        _rootKnownAtCanvases = gEnabledCanvasesVersion;
+    }
+    return root;
 }
 
 RectTransform& Canvas::Rect() const {
@@ -61,6 +73,7 @@ void Canvas::DriveRootRect() const {
 }
 
 void Canvas::WhenEnabled() {
+    ++gEnabledCanvasesVersion;
     Rect();
     auto& rt = Runtime::Current();
     rt.Service<EventSystem>().AddCanvas(this);
@@ -68,6 +81,7 @@ void Canvas::WhenEnabled() {
 }
 
 void Canvas::WhenDisabled() {
+    ++gEnabledCanvasesVersion;
     if (auto* es = Runtime::Current().FindService<EventSystem>()) es->RemoveCanvas(this);
 }
 

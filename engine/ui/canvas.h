@@ -50,6 +50,11 @@ private:
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int _sortOrder = 0;
     Handle<Camera> _eventCamera;
+    // IsRootCanvas for an active canvas, kept while neither the hierarchy nor the set of enabled
+    // canvases changed (every ancestor of an active canvas is active, so any canvas toggled there
+    // runs its enable hooks).
+    mutable std::uint64_t _rootKnownAtHierarchy = 0, _rootKnownAtCanvases = 0;
+    mutable bool _rootKnown = false;
 };
 
 }  // namespace Engine

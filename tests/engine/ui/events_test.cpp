@@ -1,6 +1,7 @@
 // Raycast order and blocking, canvas groups, and the pointer event sequences delivered to receivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,40 @@ TEST_F(EventsTest, TwoPointersAreTrackedSeparately) {
     Up({240, 960}, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"Left:down@240,960", "Right:down@840,960", "Right:up@840,960", "Right:click@840,960",
                                              "Left:up@240,960", "Left:click@240,960"}));
+}
+
+TEST_F(EventsTest, RootCanvasesFollowNestingEnablingAndReparenting) {
+    using Engine::Canvas;
+    Engine::SceneObject* outer = MakeCanvas("Outer");
+    Engine::SceneObject* holder = MakeElement("Holder", outer, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Engine::SceneObject* innerObject = MakeElement("Inner", holder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Canvas* inner = innerObject->AddComponent<Canvas>();
+    Engine::SceneObject* other = MakeCanvas("Other");
+    auto roots = [] {
+        std::vector<std::string> names;
+        for (Canvas* c : Engine::Runtime::Current().Service<Engine::EventSystem>().RootCanvases()) names.push_back(c->GetSceneObject().Name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Every step asks first, so an answer kept from before the change would show.
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Other", "Outer"}));
+    EXPECT_FALSE(inner->IsRootCanvas());
+    outer->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_TRUE(inner->IsRootCanvas());
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Inner", "Other"}));
+    outer->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_FALSE(inner->IsRootCanvas());
+    holder->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(inner->IsRootCanvas());
+    holder->GetTransform().SetParent(&other->GetTransform());
+    EXPECT_FALSE(inner->IsRootCanvas());
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Other", "Outer"}));
+    Engine::SceneObject* wrapper = World().CreateObject("Wrapper");
+    other->GetTransform().SetParent(&wrapper->GetTransform());
+    wrapper->AddComponent<Engine::RectTransform>();
+    wrapper->AddComponent<Canvas>();
+    EXPECT_FALSE(other->GetComponent<Canvas>()->IsRootCanvas());
+    EXPECT_EQ(roots(), (std::vector<std::string>{"Outer", "Wrapper"}));
 }
 
 }  // namespace EventsTest
