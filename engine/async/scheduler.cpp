@@ -12,6 +12,18 @@ namespace {
 std::uint64_t g_nextSerial = 1;
 // Timers compare clocks summed from float frame deltas; this absorbs their rounding.
 constexpr double kTimeTolerance = 1e-6;
+
+// Runs `fn`, logging what it throws instead of letting it out of the stage.
+template <class F>
+void Guarded(F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Unhandled exception in scheduled work: ") + e.what());
+    } catch (...) {
+        Log::Error("Unhandled exception in scheduled work.");
+    }
+}
 }  // namespace
 
 Scheduler::Scheduler(Runtime& runtime) : _runtime(runtime), _serial(g_nextSerial++) {
@@ -100,14 +112,8 @@ ScheduledWork Scheduler::EveryRun(FrameStage stage, std::function<bool()> tick) 
 void Scheduler::RunRepeating(const FrameEntry& e, StageQueues& q) {
     // Held here while it runs: it may cancel itself, or queue work that grows `_work`.
     std::function<bool()> tick = std::move(_work[e.slot].tick);
-    bool again = false;
-    try {
-        again = tick();
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("Unhandled exception in scheduled work: ") + ex.what());
-    } catch (...) {
-        Log::Error("Unhandled exception in scheduled work.");
-    }
+    bool again = false;  // stays false when it throws: the series ends
+    Guarded([&] { again = tick(); });
     Work& w = _work[e.slot];
     if (!w.used || w.generation != e.generation) return;  // cancelled while it ran
     if (again && !_shuttingDown) {
@@ -126,15 +132,7 @@ void Scheduler::Cancel(ScheduledWork work) {
     // The entry stays in its queue and is skipped; `dropped` releases the captures here.
 }
 
-void Scheduler::Invoke(Callback& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Unhandled exception in scheduled work: ") + e.what());
-    } catch (...) {
-        Log::Error("Unhandled exception in scheduled work.");
-    }
-}
+void Scheduler::Invoke(Callback& fn) { Guarded(fn); }
 
 void Scheduler::RunTimers(TimeHeap& heap, double now) {
     const std::uint64_t passStart = _nextSeq;

@@ -72,11 +72,9 @@ struct ViewVolume {
     }
 };
 
-MeshDetail DetailFor(const MeshDraw& d, const CameraView& v, int heightPixels) {
+// `centre` and `radius`: the draw's bounding sphere.
+MeshDetail DetailFor(const MeshDraw& d, const Vec3& centre, float radius, const CameraView& v, int heightPixels) {
     if (!IsRound(d.mesh)) return MeshDetail::Full;
-    Vec3 centre;
-    float radius = 0;
-    Bounds(d, centre, radius);
     const Vec3 rim = centre + v.up * radius;
     const Vec4 a = v.viewProjection * Vec4{centre.x, centre.y, centre.z, 1};
     const Vec4 b = v.viewProjection * Vec4{rim.x, rim.y, rim.z, 1};
@@ -176,7 +174,7 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
             float radius = 0;
             Bounds(d, centre, radius);
             if (!volume.Touches(centre, radius)) continue;  // wholly outside the view
-            d.detail = DetailFor(d, v, height);
+            d.detail = DetailFor(d, centre, radius, v, height);
             (d.color.a < 1 ? v.transparent : v.opaque).push_back(d);
         }
         auto depth = [&](const MeshDraw& d) { return Vec3::Dot(Vec3{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]} - v.position, v.forward); };
