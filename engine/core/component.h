@@ -18,7 +18,8 @@ class Component : public Object {
 public:
     /// The scene object this component belongs to (a component never exists without one).
     SceneObject& GetSceneObject() const { return *_owner; }
-    Transform& GetTransform() const;
+    /// The transform of the owning object (kept here so the per-frame paths need no indirection).
+    Transform& GetTransform() const { return *_transform; }
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -27,6 +28,7 @@ protected:
     friend class SceneObject;
     friend class World;
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  // the owner's, set by the owner when attached or replaced
 };
 
 // ------------------------------------------------------------------ lifecycle entry points

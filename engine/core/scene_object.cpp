@@ -12,6 +12,7 @@ SceneObject::SceneObject(std::string name) {
     auto t = std::make_unique<Transform>();
     t->_owner = this;
     _transform = t.get();
+    t->Component::_transform = _transform;
     _components.push_back(std::move(t));
 }
 
@@ -53,8 +54,10 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
         t->_localScale = _transform->_localScale;
         _components[0] = std::move(c);
         _transform = t;
+        for (auto& component : _components) component->Component::_transform = t;
         return;
     }
+    raw->Component::_transform = _transform;
     _components.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && ActiveInHierarchy()) World::Current().CreateAndEnable(b);
 }
@@ -78,7 +81,6 @@ std::string SceneObject::Path() const {
 
 Scene::~Scene() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -179,6 +179,19 @@ TEST_F(ObjectsTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
     expectAt({0, 0, 98}, "field written in place");
 }
 
+TEST_F(ObjectsTest, ComponentsSeeTheTransformThatReplacedTheirObjectsOne) {
+    struct WideTransform : Transform {};
+    SceneObject* o = World().CreateObject("O");
+    o->GetTransform().SetLocalPosition({1, 2, 3});
+    auto* before = o->AddComponent<Holder>();
+    auto* replaced = o->AddComponent<WideTransform>();
+    auto* after = o->AddComponent<Holder>();
+    for (Component* c : {static_cast<Component*>(before), static_cast<Component*>(after), static_cast<Component*>(replaced)})
+        EXPECT_EQ(&c->GetTransform(), replaced);
+    EXPECT_EQ(&o->GetTransform(), replaced);
+    EXPECT_EQ(before->GetTransform().LocalPosition(), (Vec3{1, 2, 3}));
+}
+
 TEST_F(ObjectsTest, RotationsFollowTheYawConvention) {
     SceneObject* o = World().CreateObject("O");
     o->GetTransform().SetEulerAngles({0, 90, 0});
