@@ -19,9 +19,11 @@ bool Visible(const Camera& cam, const Component& c) {
     return layer < 0 || layer > 31 || (cam.CullingMask() & (1 << layer)) != 0;
 }
 
-// A round shape whose outline is at most this many pixels in radius is drawn coarse: with 16
-// segments its edge strays from the true circle by under 2% of the radius, below a pixel here.
+// Round shapes at most this many pixels in radius on screen are drawn with fewer segments: the edge
+// of a 16-segment outline strays from the true circle by under 2% of its radius, an 8-segment one
+// by under 8%, both below a pixel at these sizes.
 constexpr float kCoarseRadiusPixels = 40;
+constexpr float kRoughRadiusPixels = 12;
 
 bool IsRound(PrimitiveType type) {
     return type == PrimitiveType::Sphere || type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule || type == PrimitiveType::Cone;
@@ -80,6 +82,7 @@ MeshDetail DetailFor(const MeshDraw& d, const Vec3& centre, float radius, const 
     const Vec4 b = v.viewProjection * Vec4{rim.x, rim.y, rim.z, 1};
     if (a.w <= 1e-6f || b.w <= 1e-6f) return MeshDetail::Full;  // at or behind the eye
     const float radiusPixels = std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(heightPixels);
+    if (radiusPixels <= kRoughRadiusPixels) return MeshDetail::Rough;
     return radiusPixels <= kCoarseRadiusPixels ? MeshDetail::Coarse : MeshDetail::Full;
 }
 

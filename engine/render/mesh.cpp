@@ -177,14 +177,13 @@ const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
     if (d < 0 || d >= static_cast<int>(MeshDetail::Count)) throw ArgumentOutOfRangeError("detail", "Not a mesh detail.");
     std::unique_ptr<MeshData>& slot = cache[d * kTypes + i];
     if (!slot) {
-        const bool coarse = detail == MeshDetail::Coarse;
-        const int segments = coarse ? 16 : 32;
+        const int segments = 32 >> d;  // 32, 16, 8
         MeshData m;
         switch (type) {
             case PrimitiveType::Cube: m = Cube(); break;
-            case PrimitiveType::Sphere: m = Sphere(segments, coarse ? 8 : 16); break;
+            case PrimitiveType::Sphere: m = Sphere(segments, segments / 2); break;
             case PrimitiveType::Cylinder: m = Cylinder(segments); break;
-            case PrimitiveType::Capsule: m = Capsule(segments, coarse ? 4 : 8); break;
+            case PrimitiveType::Capsule: m = Capsule(segments, segments / 4); break;
             case PrimitiveType::Plane: m = Plane(); break;
             case PrimitiveType::Cone: m = Cone(segments); break;
             case PrimitiveType::Quad: m = Quad(); break;

@@ -169,14 +169,15 @@ TEST(RenderReflection, ComponentsAndAssetsAreReflectedWithTheirFields) {
     EXPECT_EQ(EnumName(PrimitiveType::Capsule), "Capsule");
 }
 
-TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnCoarse) {
+TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnWithFewerSegments) {
     // The camera sits at z = -10 looking along +z; the target is 200 pixels high.
     struct Case { const char* name; PrimitiveType mesh; Vec3 position; float scale; MeshDetail detail; };
     const Case cases[] = {
-        {"far sphere", PrimitiveType::Sphere, {0, 0, 0}, 1, MeshDetail::Coarse},
-        {"near sphere", PrimitiveType::Sphere, {0, 0, -8.5f}, 1, MeshDetail::Full},
+        {"far sphere (9 px)", PrimitiveType::Sphere, {0, 0, 0}, 1, MeshDetail::Rough},
+        {"middle sphere (17 px)", PrimitiveType::Sphere, {0, 0, -5}, 1, MeshDetail::Coarse},
+        {"near sphere (58 px)", PrimitiveType::Sphere, {0, 0, -8.5f}, 1, MeshDetail::Full},
         {"far sphere scaled up", PrimitiveType::Sphere, {0, 0, 0}, 8, MeshDetail::Full},
-        {"far capsule", PrimitiveType::Capsule, {2, 0, 20}, 1, MeshDetail::Coarse},
+        {"far capsule", PrimitiveType::Capsule, {2, 0, 20}, 1, MeshDetail::Rough},
         {"near cylinder", PrimitiveType::Cylinder, {0, 0, -8}, 1, MeshDetail::Full},
         {"far cube", PrimitiveType::Cube, {0, 0, 20}, 1, MeshDetail::Full},
     };
@@ -210,15 +211,20 @@ TEST_F(FrameBuilderTest, MeshesWhollyOutsideTheViewAreNotDrawn) {
     for (const Case& c : cases) EXPECT_EQ(std::count(drawn.begin(), drawn.end(), c.position) == 1, c.drawn) << c.name;
 }
 
-TEST(PrimitiveMeshDetail, CoarseRoundShapesHaveFewerTrianglesAndTheSameBounds) {
+TEST(PrimitiveMeshDetail, LowerDetailsOfRoundShapesHaveFewerTrianglesAndTheSameBounds) {
     for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule, PrimitiveType::Cone}) {
+        SCOPED_TRACE(static_cast<int>(t));
         const MeshData& full = PrimitiveMesh(t);
-        const MeshData& coarse = PrimitiveMesh(t, MeshDetail::Coarse);
-        EXPECT_LT(coarse.indices.size() * 2, full.indices.size() + 1) << static_cast<int>(t);
-        EXPECT_EQ(coarse.boundsMin, full.boundsMin);
-        EXPECT_EQ(coarse.boundsMax, full.boundsMax);
+        for (MeshDetail lower : {MeshDetail::Coarse, MeshDetail::Rough}) {
+            const MeshData& finer = PrimitiveMesh(t, static_cast<MeshDetail>(static_cast<int>(lower) - 1));
+            const MeshData& m = PrimitiveMesh(t, lower);
+            EXPECT_LT(m.indices.size() * 2, finer.indices.size() + 1);
+            EXPECT_EQ(m.boundsMin, full.boundsMin);
+            EXPECT_EQ(m.boundsMax, full.boundsMax);
+        }
     }
-    EXPECT_EQ(PrimitiveMesh(PrimitiveType::Cube, MeshDetail::Coarse).indices, PrimitiveMesh(PrimitiveType::Cube).indices);
+    EXPECT_EQ(PrimitiveMesh(PrimitiveType::Cube, MeshDetail::Rough).indices, PrimitiveMesh(PrimitiveType::Cube).indices);
+    EXPECT_THROW(PrimitiveMesh(PrimitiveType::Sphere, MeshDetail::Count), ArgumentOutOfRangeError);
 }
 
 TEST_F(FrameBuilderTest, InstantiateKeepsTheMaterialShared) {
