@@ -1,9 +1,10 @@
 #pragma once
 // The libraries alone: N navigation agents with kinematic box bodies spawned on the first arena's
-// ring, walking around its obstacles toward the tower and stopping at attack distance, and a pool of
+// ring, in the game row's mix of regular, fast and big bots, walking around its obstacles toward the
+// tower (the slow kinds stopping at attack distance, the fast ones aiming past it), and a pool of
 // trigger bullets fired from the tower at them (each removed on its first contact or after 5 s). The
-// shapes, speeds and masses are those of the game's regular bot and tower bullet templates; no game
-// or framework code runs.
+// shapes, speeds and masses are those of the game's bot and tower bullet templates; no game or
+// framework code runs.
 
 #include "bench/game/scenarios/frame_stats.h"
 
