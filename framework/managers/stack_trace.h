@@ -17,8 +17,6 @@ public:
     /// executable does not export show as the module and address only.
     std::string ToString() const;
 
-    std::size_t FrameCount() const { return _frames.size(); }
-
 private:
     std::vector<void*> _frames;
 };
