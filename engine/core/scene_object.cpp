@@ -44,6 +44,11 @@ void SceneObject::SetActive(bool active) {
     else World::Current().Deactivate(this);
 }
 
+void SceneObject::LinkParent(SceneObject* parent) {
+    _parent = parent;
+    _transform->_parentTransform = parent ? parent->_transform : nullptr;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_owner = this;
@@ -52,9 +57,11 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
         t->_localPosition = _transform->_localPosition;
         t->_localRotation = _transform->_localRotation;
         t->_localScale = _transform->_localScale;
+        t->_parentTransform = _transform->_parentTransform;
         _components[0] = std::move(c);
         _transform = t;
         for (auto& component : _components) component->Component::_transform = t;
+        for (auto& child : _children) child->_transform->_parentTransform = t;
         return;
     }
     raw->Component::_transform = _transform;

@@ -131,6 +131,7 @@ private:
     friend class Scene;
 
     void Attach(std::unique_ptr<Component> c);
+    void LinkParent(SceneObject* parent);
     bool ActiveInHierarchyOrTemplate() const { return _scene ? ActiveInHierarchy() : ActiveSelfChain(); }
     bool ActiveSelfChain() const;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -13,11 +13,6 @@ ENGINE_REFLECT(Transform, "Engine.Transform") {
         .Field("localScale", &Transform::_localScale);
 }
 
-Transform* Transform::Parent() const {
-    SceneObject* p = _owner->_parent;
-    return p ? &p->GetTransform() : nullptr;
-}
-
 std::size_t Transform::ChildCount() const { return _owner->_children.size(); }
 
 Transform* Transform::GetChild(std::size_t index) const {
@@ -153,7 +148,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!owned) throw InvalidOperationError("The root of a template cannot be moved; instantiate the template instead (" + self->Name() + ").");
 
     Scene* targetScene = newParent ? newParent->_scene : self->_scene;
-    self->_parent = newParent;
+    self->LinkParent(newParent);
     ++gHierarchyVersion;
     if (newParent) newParent->_children.push_back(std::move(owned));
     else targetScene->_roots.push_back(std::move(owned));

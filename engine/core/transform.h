@@ -13,7 +13,7 @@ namespace Engine {
 class Transform : public Component {
     ENGINE_REFLECTED(Transform)
 public:
-    Transform* Parent() const;
+    Transform* Parent() const { return _parentTransform; }
     /// Moves this object under `parent` (null: to its scene's root). `worldPositionStays` keeps
     /// the world placement; otherwise the local values are kept. A destroyed parent, or one inside
     /// this object's own subtree, is an error.
@@ -82,6 +82,9 @@ private:
     };
     const WorldCache& CachedWorld() const;
     mutable WorldCache _world;
+    // The parent object's transform, kept by SceneObject::LinkParent and by a transform being
+    // replaced: every world-placement read walks up through it.
+    Transform* _parentTransform = nullptr;
 };
 
 }  // namespace Engine

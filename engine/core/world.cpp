@@ -90,7 +90,7 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& src, CloneMap& ma
 }  // namespace
 
 void World::AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
-    child->_parent = &parent;
+    child->LinkParent(&parent);
     child->_scene = parent._scene;
     parent._children.push_back(std::move(child));
 }
@@ -127,7 +127,7 @@ void World::AttachToScene(std::unique_ptr<SceneObject> object, Transform* parent
         for (auto& c : o->_children) setScene(c.get());
     };
     setScene(raw);
-    raw->_parent = parent ? &parent->GetSceneObject() : nullptr;
+    raw->LinkParent(parent ? &parent->GetSceneObject() : nullptr);
     if (raw->_parent) raw->_parent->_children.push_back(std::move(object));
     else scene->_roots.push_back(std::move(object));
 }
@@ -138,7 +138,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
     SceneObject* raw = o.get();
     if (parent && !parent->GetSceneObject().IsInScene()) {
         // A node of a template under construction: stays outside every scene.
-        raw->_parent = &parent->GetSceneObject();
+        raw->LinkParent(&parent->GetSceneObject());
         raw->_parent->_children.push_back(std::move(o));
         return raw;
     }

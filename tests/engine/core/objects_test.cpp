@@ -38,6 +38,12 @@ ENGINE_REFLECT(Holder, "Tests.Holder") {
 
 class Unreflected : public Behaviour {};
 
+// A specialised transform, as the UI's rectangle transform is.
+class WideTransform : public Transform {
+    ENGINE_REFLECTED(WideTransform)
+};
+ENGINE_REFLECT(WideTransform, "Tests.WideTransform") { r.Base<Transform>(); }
+
 class ObjectsTest : public Testing::EngineTest {};
 
 TEST_F(ObjectsTest, HandlesReadNullOnceTheirObjectIsDestroyed) {
@@ -190,6 +196,32 @@ TEST_F(ObjectsTest, ComponentsSeeTheTransformThatReplacedTheirObjectsOne) {
         EXPECT_EQ(&c->GetTransform(), replaced);
     EXPECT_EQ(&o->GetTransform(), replaced);
     EXPECT_EQ(before->GetTransform().LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+TEST_F(ObjectsTest, ParentLinksFollowReplacedTransformsClonesAndMoves) {
+    SceneObject* top = World().CreateObject("Top");
+    SceneObject* child = World().CreateObject("Child", &top->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+
+    auto* wideTop = top->AddComponent<WideTransform>();
+    EXPECT_EQ(child->GetTransform().Parent(), wideTop);
+    wideTop->SetLocalPosition({0, 0, 5});
+    EXPECT_NEAR(child->GetTransform().Position().z, 5, 1e-5f);
+
+    auto* wideChild = child->AddComponent<WideTransform>();
+    EXPECT_EQ(wideChild->Parent(), wideTop);
+    EXPECT_NEAR(wideChild->Position().x, 1, 1e-5f);
+
+    SceneObject* copy = World().Instantiate(top);
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(copy->GetTransform().GetChild(0)->Parent(), &copy->GetTransform());
+    EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
+
+    wideChild->SetParent(&copy->GetTransform());
+    EXPECT_EQ(wideChild->Parent(), &copy->GetTransform());
+    wideChild->SetParent(nullptr);
+    EXPECT_EQ(wideChild->Parent(), nullptr);
+    EXPECT_NEAR(wideChild->Position().z, 5, 1e-5f);
 }
 
 TEST_F(ObjectsTest, RotationsFollowTheYawConvention) {
