@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/core/object_memory.h"
 
 namespace Engine {
 
@@ -27,6 +28,9 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
 
     ObjectId Id() const { return _id; }
     /// Unique for the run (index and generation packed).
