@@ -62,6 +62,18 @@ void HealthCanvas::WhenDisabled() {
 }
 
 void HealthCanvas::EachFrame() {
+    // Most bots are unhurt, their canvas empty: only one that shows something needs turning.
+    if (ShowsAnything()) FaceView();
+}
+
+bool HealthCanvas::ShowsAnything() const {
+    const Engine::Transform& t = GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        if (t.GetChild(i)->GetSceneObject().ActiveSelf()) return true;
+    return false;
+}
+
+void HealthCanvas::FaceView() {
     // Parallel to the view plane (the camera's forward and up), not turned toward the camera's position.
     if (Engine::Transform* cam = _camT.Get()) GetTransform().SetRotation(Engine::Quat::LookRotation(cam->Forward(), cam->Up()));
 }
@@ -77,6 +89,7 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     if (!config || !(maxHp > 0)) return;  // no fraction of a zero maximum
     Engine::SceneObject* bar = _hpBar.Get();
     if (bar) bar->SetActive(true);
+    FaceView();
     Engine::Image* fill = _fillImg.Get();
     const float from = currentHp / maxHp;
     if (fill) fill->SetFillAmount(from);
@@ -110,6 +123,7 @@ void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool ve
     const Configs::CoreConfig& core = *config->Core();
     const Engine::Transform* templ = core.takenDmgTxtPrefab.Get();
     if (!templ) return;
+    FaceView();  // before the number is placed under the canvas at its world point
 
     Engine::SceneObject* number = Engine::World::Current().Instantiate(&templ->GetSceneObject(), pos, Engine::Quat::Identity(), &GetTransform());
     Engine::Transform& t = number->GetTransform();

@@ -47,6 +47,8 @@ protected:
 private:
     Engine::Task<> Enable();
     AppManagers::MConfig* Config();
+    bool ShowsAnything() const;
+    void FaceView();
 
     Engine::Handle<Engine::SceneObject> _hpBar;
     Engine::Handle<Engine::Image> _fillImg;

@@ -127,16 +127,44 @@ TEST_F(HealthCanvasTest, DisablingCancelsAPendingHide) {
     EXPECT_TRUE(canvas->HpBar()->ActiveSelf());
 }
 
-TEST_F(HealthCanvasTest, TheCanvasStaysParallelToTheScreenAsTheCameraTurns) {
+TEST_F(HealthCanvasTest, TheCanvasStaysParallelToTheScreenAsTheCameraTurnsWhileTheBarShows) {
     Seconds(1.1f);  // the camera holder shows once a level exists; the canvas only needs the camera
+    canvas->ShowTakenDmgHpBar(100, 100, 10);
     for (const Engine::Vec3& euler : {Engine::Vec3{50, 0, 0}, Engine::Vec3{30, 120, 0}, Engine::Vec3{10, -75, 15}}) {
         mainCamera->GetTransform().SetEulerAngles(euler);
         Frames(1);
+        ASSERT_TRUE(canvas->HpBar()->ActiveSelf());
         const Engine::Vec3 f = canvas->GetTransform().Forward(), cf = mainCamera->GetTransform().Forward();
         const Engine::Vec3 u = canvas->GetTransform().Up(), cu = mainCamera->GetTransform().Up();
         EXPECT_GT(Engine::Vec3::Dot(f, cf), 0.9999f);
         EXPECT_GT(Engine::Vec3::Dot(u, cu), 0.9999f);
     }
+}
+
+TEST_F(HealthCanvasTest, AnEmptyCanvasFacesTheViewTheMomentAHitShows) {
+    Seconds(1.1f);
+    mainCamera->GetTransform().SetEulerAngles({40, 30, 0});
+    Frames(1);
+    const Engine::Vec3 cf = mainCamera->GetTransform().Forward();
+    const auto turnAway = [&] {
+        canvas->GetTransform().SetRotation(Engine::Quat::Euler(0, 170, 0));  // as the bot under it turns
+        ASSERT_LT(Engine::Vec3::Dot(canvas->GetTransform().Forward(), cf), 0.5f);
+    };
+
+    turnAway();
+    canvas->ShowTakenDmgHpBar(100, 100, 10);
+    EXPECT_GT(Engine::Vec3::Dot(canvas->GetTransform().Forward(), cf), 0.9999f) << "the bar's first frame";
+
+    canvas->HpBar()->SetActive(false);
+    turnAway();
+    const Engine::Vec3 hit{0.5f, 1, 0.25f};
+    canvas->ShowTakenDmgHpTxt(5, hit, false);
+    EXPECT_GT(Engine::Vec3::Dot(canvas->GetTransform().Forward(), cf), 0.9999f) << "the number's first frame";
+    // The number starts at the hit, lifted along the canvas's up by offset.x (the canvas has no scale).
+    const Engine::Vec3 at = Numbers()[0]->GetTransform().Position() - canvas->GetTransform().Up() * 20;
+    EXPECT_NEAR(at.x, hit.x, 1e-3f);
+    EXPECT_NEAR(at.y, hit.y, 1e-3f);
+    EXPECT_NEAR(at.z, hit.z, 1e-3f);
 }
 
 }  // namespace
