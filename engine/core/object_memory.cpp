@@ -94,7 +94,7 @@ void* Allocate(std::size_t size) {
 void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (!kPooled || size == 0 || size > kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     State& s = gState;
