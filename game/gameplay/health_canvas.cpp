@@ -53,7 +53,7 @@ Engine::Task<> HealthCanvas::Enable() {
         if (Engine::Canvas* canvas = _canvas.Get()) canvas->SetEventCamera(camera->MainCamera());
         _camT = camera->CamT();
     }
-    if (Engine::SceneObject* bar = _hpBar.Get()) bar->SetActive(false);
+    ShowBar(false);
 }
 
 void HealthCanvas::WhenDisabled() {
@@ -63,14 +63,13 @@ void HealthCanvas::WhenDisabled() {
 
 void HealthCanvas::EachFrame() {
     // Most bots are unhurt, their canvas empty: only one that shows something needs turning.
-    if (ShowsAnything()) FaceView();
+    if (_barShown || _numbersShown > 0) FaceView();
 }
 
-bool HealthCanvas::ShowsAnything() const {
-    const Engine::Transform& t = GetTransform();
-    for (std::size_t i = 0; i < t.ChildCount(); ++i)
-        if (t.GetChild(i)->GetSceneObject().ActiveSelf()) return true;
-    return false;
+void HealthCanvas::ShowBar(bool on) {
+    Engine::SceneObject* bar = _hpBar.Get();
+    if (bar) bar->SetActive(on);
+    _barShown = on && bar;
 }
 
 void HealthCanvas::FaceView() {
@@ -87,8 +86,7 @@ AppManagers::MConfig* HealthCanvas::Config() {
 void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     AppManagers::MConfig* config = Config();
     if (!config || !(maxHp > 0)) return;  // no fraction of a zero maximum
-    Engine::SceneObject* bar = _hpBar.Get();
-    if (bar) bar->SetActive(true);
+    ShowBar(true);
     FaceView();
     Engine::Image* fill = _fillImg.Get();
     const float from = currentHp / maxHp;
@@ -96,7 +94,6 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     const float d = config->Core()->takenDmgHpBarDuration * 0.5f;
 
     Engine::Handle<Engine::Image> fillHandle = fill;
-    Engine::Handle<Engine::SceneObject> barHandle = bar;
     auto last = std::make_shared<float>(from);
     _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [this, fillHandle, last](float t) {
         *last = t;
@@ -106,14 +103,12 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
         }
     });
     // Each hit hides the bar on its own timer, even while a later hit is still draining it.
-    _tween.OnComplete([this, fillHandle, barHandle, last, d] {
+    _tween.OnComplete([this, fillHandle, last, d] {
         if (Engine::Image* f = fillHandle.Get()) {
             f->SetFillAmount(*last);
             f->SetColor(_defaultColor);
         }
-        Engine::Timer(d).Subscribe([barHandle] {
-            if (Engine::SceneObject* b = barHandle.Get()) b->SetActive(false);
-        }).AddTo(_lifetimeDisposables);
+        Engine::Timer(d).Subscribe([this] { ShowBar(false); }).AddTo(_lifetimeDisposables);
     });
 }
 
@@ -126,6 +121,10 @@ void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool ve
     FaceView();  // before the number is placed under the canvas at its world point
 
     Engine::SceneObject* number = Engine::World::Current().Instantiate(&templ->GetSceneObject(), pos, Engine::Quat::Identity(), &GetTransform());
+    ++_numbersShown;
+    number->AddDestroyListener([self = Engine::Handle<HealthCanvas>(this)] {
+        if (HealthCanvas* c = self.Get()) --c->_numbersShown;
+    });
     Engine::Transform& t = number->GetTransform();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&t)) rect->SetAnchoredPosition(rect->AnchoredPosition() + Engine::Vec2{0, core.takenDmgHpTxtOffset.x});
     t.SetLocalRotation(Engine::Quat::Identity());

@@ -47,7 +47,7 @@ protected:
 private:
     Engine::Task<> Enable();
     AppManagers::MConfig* Config();
-    bool ShowsAnything() const;
+    void ShowBar(bool on);
     void FaceView();
 
     Engine::Handle<Engine::SceneObject> _hpBar;
@@ -60,6 +60,9 @@ private:
     Engine::Handle<Engine::Transform> _camT;
     Engine::Tween _tween;
     Engine::SubscriptionBag _lifetimeDisposables;
+    // What the canvas shows, kept here so that a frame over many empty canvases reads nothing else.
+    bool _barShown = false;
+    int _numbersShown = 0;
 };
 
 }  // namespace Oskerra::Quorrin::Core

@@ -127,19 +127,27 @@ TEST_F(HealthCanvasTest, DisablingCancelsAPendingHide) {
     EXPECT_TRUE(canvas->HpBar()->ActiveSelf());
 }
 
-TEST_F(HealthCanvasTest, TheCanvasStaysParallelToTheScreenAsTheCameraTurnsWhileTheBarShows) {
+// What the canvas shows while the camera turns: the bar alone, or a damage number alone.
+class FacingTest : public HealthCanvasTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FacingTest, TheCanvasStaysParallelToTheScreenAsTheCameraTurnsWhileItShowsSomething) {
     Seconds(1.1f);  // the camera holder shows once a level exists; the canvas only needs the camera
-    canvas->ShowTakenDmgHpBar(100, 100, 10);
+    const bool bar = GetParam();
+    if (bar) canvas->ShowTakenDmgHpBar(100, 100, 10);
+    else canvas->ShowTakenDmgHpTxt(5, {0, 0, 0}, false);
     for (const Engine::Vec3& euler : {Engine::Vec3{50, 0, 0}, Engine::Vec3{30, 120, 0}, Engine::Vec3{10, -75, 15}}) {
         mainCamera->GetTransform().SetEulerAngles(euler);
         Frames(1);
-        ASSERT_TRUE(canvas->HpBar()->ActiveSelf());
+        ASSERT_EQ(canvas->HpBar()->ActiveSelf(), bar);
+        ASSERT_EQ(Numbers().size(), bar ? 0u : 1u);
         const Engine::Vec3 f = canvas->GetTransform().Forward(), cf = mainCamera->GetTransform().Forward();
         const Engine::Vec3 u = canvas->GetTransform().Up(), cu = mainCamera->GetTransform().Up();
         EXPECT_GT(Engine::Vec3::Dot(f, cf), 0.9999f);
         EXPECT_GT(Engine::Vec3::Dot(u, cu), 0.9999f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shown, FacingTest, ::testing::Values(true, false), [](const auto& info) { return info.param ? "Bar" : "Number"; });
 
 TEST_F(HealthCanvasTest, AnEmptyCanvasFacesTheViewTheMomentAHitShows) {
     Seconds(1.1f);
