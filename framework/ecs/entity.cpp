@@ -13,17 +13,18 @@ ENGINE_REFLECT(EntitiesContainer, "Trevalo.Core.ECS.EntitiesContainer") {}
 // ------------------------------------------------------------------ Entity
 
 void Entity::Enter(EntityComponent<>* component) {
-    std::type_index type = typeid(*component);
-    for (auto& [t, entry] : _allComponents) {
-        if (t != type) continue;
+    const std::type_info& type = typeid(*component);
+    if (ComponentEntry* entry = FindIn(*this, type)) {
         // The entry of a destroyed component gives way to its replacement.
-        auto* existing = entry.Get();
+        auto* existing = entry->component.Get();
         if (existing && !existing->IsDestroyRequested())
             throw Engine::DuplicateKeyError("An entity holds one component of each class; " + Engine::TypeName::FullOf(*component) + " is already there.");
-        entry = component;
+        entry->component = component;
         return;
     }
-    _allComponents.emplace_back(type, component);
+    const ComponentEntry added{&type, component};
+    if (_firstCount < kFirstComponents) _firstComponents[_firstCount++] = added;
+    else _moreComponents.push_back(added);
 }
 
 void Entity::WhenCreated() {
@@ -48,11 +49,11 @@ void Entity::AfterFrame() {
 void Entity::UpdateRegistration() {
     if (!GetSceneObject().ActiveSelf()) return;
     _enabledComponents.clear();
-    for (const auto& [type, entry] : _allComponents) {
+    ForEachEntry([this](const ComponentEntry& e) {
         // A component destroyed behind the entity's back no longer counts.
-        auto* c = entry.Get();
-        if (c && !c->IsDestroyRequested() && c->Enabled()) _enabledComponents.insert(type);
-    }
+        auto* c = e.component.Get();
+        if (c && !c->IsDestroyRequested() && c->Enabled()) _enabledComponents.insert(std::type_index(*e.type));
+    });
     if (auto* registry = _entitiesContainer.Get()) registry->UpdateEntityRegistration(this);
 }
 

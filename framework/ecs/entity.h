@@ -3,8 +3,10 @@
 // object. The entity knows its components by exact class and, after each frame in which a component
 // changed, tells the registry which component classes are enabled.
 
+#include <array>
+#include <cstdint>
 #include <typeindex>
-#include <utility>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/reflection.h"
@@ -22,8 +24,8 @@ public:
     /// The component of exactly class T (a subclass is not found under T), or nullptr.
     template <class T>
     T* EComponent() const {
-        const Engine::Handle<EntityComponent<>>* entry = Find(typeid(T));
-        return entry ? static_cast<T*>(entry->Get()) : nullptr;
+        const ComponentEntry* entry = FindIn(*this, typeid(T));
+        return entry ? static_cast<T*>(entry->component.Get()) : nullptr;
     }
     /// The component of class T, added to the scene object first when the entity has none.
     template <class T>
@@ -59,15 +61,31 @@ protected:
     void AfterFrame() override;
 
 private:
+    struct ComponentEntry {
+        const std::type_info* type = nullptr;
+        Engine::Handle<EntityComponent<>> component;
+    };
     void Enter(EntityComponent<>* component);
-    const Engine::Handle<EntityComponent<>>* Find(std::type_index type) const {
-        for (const auto& [t, c] : _allComponents)
-            if (t == type) return &c;
-        return nullptr;
+    template <class F>
+    void ForEachEntry(F&& f) const {
+        for (std::uint8_t i = 0; i < _firstCount; ++i) f(_firstComponents[i]);
+        for (const ComponentEntry& e : _moreComponents) f(e);
+    }
+    template <class Self>
+    static auto* FindIn(Self& self, const std::type_info& type) {
+        for (std::uint8_t i = 0; i < self._firstCount; ++i)
+            if (*self._firstComponents[i].type == type) return &self._firstComponents[i];
+        for (auto& e : self._moreComponents)
+            if (*e.type == type) return &e;
+        return static_cast<decltype(&self._firstComponents[0])>(nullptr);
     }
     Engine::Handle<EntitiesContainer> _entitiesContainer;
-    // Keyed by exact class, in the order entered; a flat list, as entities carry few components.
-    std::vector<std::pair<std::type_index, Engine::Handle<EntityComponent<>>>> _allComponents;
+    // Keyed by exact class, in the order entered. Entities carry a handful of components, and the
+    // systems look them up every frame: the first few sit inside the entity, not in memory of their own.
+    static constexpr std::size_t kFirstComponents = 8;
+    std::array<ComponentEntry, kFirstComponents> _firstComponents{};
+    std::uint8_t _firstCount = 0;
+    std::vector<ComponentEntry> _moreComponents;
     ComponentClassSet _enabledComponents;
 };
 

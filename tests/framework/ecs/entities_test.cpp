@@ -10,6 +10,8 @@ class CA : public EntityComponent<CA> {};
 class CB : public EntityComponent<CB> {};
 class CX : public EntityComponent<CX> {};
 class CSub : public CA {};
+template <int N>
+class CNumbered : public EntityComponent<CNumbered<N>> {};
 // Declares two engine entry points itself: reported, still works.
 class CRude : public EntityComponent<CRude> {
     ENGINE_REFLECTED(CRude)
@@ -151,6 +153,27 @@ TEST_F(EntitiesTest, LookupIsByExactClass) {
     auto* e = o->GetComponent<Entity>();
     EXPECT_EQ(e->EComponent<CA>(), nullptr);
     EXPECT_NE(e->EComponent<EcsProbe::CSub>(), nullptr);
+}
+
+TEST_F(EntitiesTest, EveryComponentOfALargeEntityIsFoundCountedAndKeptUnique) {
+    // More classes than an entity keeps in itself: the later ones live apart and must behave alike.
+    SceneObject* o = World().CreateObject("E");
+    o->AddComponent<Entity>();
+    auto* e = o->GetComponent<Entity>();
+    const auto all = [&]<int... N>(std::integer_sequence<int, N...>) {
+        return std::vector<EntityComponent<>*>{e->AddEComponent<EcsProbe::CNumbered<N>>()...};
+    }(std::make_integer_sequence<int, 12>{});
+    e->EComponent<EcsProbe::CNumbered<10>>()->SetEnabled(false);
+    Frames(1);
+    const auto found = [&]<int... N>(std::integer_sequence<int, N...>) {
+        return std::vector<EntityComponent<>*>{e->EComponent<EcsProbe::CNumbered<N>>()...};
+    }(std::make_integer_sequence<int, 12>{});
+    EXPECT_EQ(found, all);
+    EXPECT_TRUE(e->HasEnabled(typeid(EcsProbe::CNumbered<0>)));
+    EXPECT_TRUE(e->HasEnabled(typeid(EcsProbe::CNumbered<11>)));
+    EXPECT_FALSE(e->HasEnabled(typeid(EcsProbe::CNumbered<10>)));
+    EXPECT_EQ(e->EComponent<CA>(), nullptr);
+    EXPECT_EQ(e->AddEComponent<EcsProbe::CNumbered<11>>(), all[11]);  // no second one of a class
 }
 
 TEST_F(EntitiesTest, RegistryIgnoresUnknownEntities) {
