@@ -36,6 +36,9 @@ enum class Motion { Static, Kinematic, Dynamic };
 struct Body {
     Body();
     ~Body();
+    // Walked every step with its object: kept in the same packed memory as the objects.
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
     std::uint32_t serial = 0;
     ObjectId owner;
     Handle<RigidBody> rigidBody;                       // null for static bodies
@@ -55,6 +58,7 @@ struct Body {
     Vec3 stepStartPosition;                            // pose before the current step (sweeps)
     Quat stepStartRotation;
     float sweepThreshold = 0;                          // metres of travel in one step that call for a sweep
+    std::size_t listIndex = 0;                         // place in the world's list of bodies
     btRigidBody* AsRigid() const;
 };
 

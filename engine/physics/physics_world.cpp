@@ -134,7 +134,20 @@ struct PhysicsWorld::Impl {
         Detach(b);
         std::erase_if(pairs, [&](auto& kv) { return kv.second.a == b.serial || kv.second.b == b.serial; });
         bySerial.erase(b.serial);
+        Unlist(b);
         bodies.erase(it);
+    }
+
+    void List(Body& b) {
+        b.listIndex = list.size();
+        list.push_back(&b);
+    }
+
+    void Unlist(Body& b) {
+        Body* last = list.back();
+        list[b.listIndex] = last;
+        last->listIndex = b.listIndex;
+        list.pop_back();
     }
 
     void Build(SceneObject& o) {
@@ -244,7 +257,10 @@ struct PhysicsWorld::Impl {
         b.lastPosition = b.stepStartPosition = pos;
         b.lastRotation = b.stepStartRotation = rot;
         bySerial[b.serial] = &b;
-        bodies[o.Id().Packed()] = std::move(body);
+        std::unique_ptr<Body>& slot = bodies[o.Id().Packed()];
+        if (slot) Unlist(*slot);
+        slot = std::move(body);
+        List(b);
     }
 
     void Flush() {
@@ -263,7 +279,7 @@ struct PhysicsWorld::Impl {
 
     // Static and kinematic bodies follow their objects; dynamic ones follow only when code moved them.
     void ReadPoses() {
-        for (auto& [key, bp] : bodies) {
+        for (Body* bp : list) {
             Body& b = *bp;
             auto* o = static_cast<SceneObject*>(Object::Resolve(b.owner));
             if (!o) continue;
@@ -286,7 +302,7 @@ struct PhysicsWorld::Impl {
     }
 
     void WritePoses() {
-        for (auto& [key, bp] : bodies) {
+        for (Body* bp : list) {
             Body& b = *bp;
             if (b.motionKind != Motion::Dynamic || !b.object->isActive()) continue;
             auto* o = static_cast<SceneObject*>(Object::Resolve(b.owner));
@@ -377,6 +393,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by owner object
+    std::vector<Body*> list;  // the same bodies, walked by the per-step passes without chasing map nodes
     std::unordered_map<std::uint32_t, Body*> bySerial;
     std::vector<ObjectId> dirty;
     std::unordered_set<std::uint64_t> dirtySet;
