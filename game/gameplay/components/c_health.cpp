@@ -14,7 +14,19 @@ ENGINE_REFLECT(CHealth, "Oskerra.Quorrin.Components.CHealth") {
 }
 
 void CHealth::OnComponentEnable() {
-    Engine::EveryFrame().Subscribe([this] { Regenerate(Engine::Time::DeltaTime()); }).AddTo(LifetimeDisposables);
+    // Only a unit with a regeneration rate needs a step every frame; the horde has none.
+    RegenHp.Subscribe([this](float regen) {
+        if (regen > 0 && _regeneration.IsEmpty())
+            _regeneration = Engine::EveryFrame().Subscribe([this] { Regenerate(Engine::Time::DeltaTime()); });
+        else if (!(regen > 0)) StopRegeneration();
+    }).AddTo(LifetimeDisposables);
+}
+
+void CHealth::OnComponentDisable() { StopRegeneration(); }
+
+void CHealth::StopRegeneration() {
+    _regeneration.Dispose();
+    _regeneration = {};
 }
 
 void CHealth::Regenerate(float deltaTime) {

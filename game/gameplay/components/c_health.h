@@ -26,8 +26,13 @@ public:
     void Regenerate(float deltaTime);
 
 protected:
-    /// Starts the per-frame regeneration (kept in LifetimeDisposables).
+    /// Regenerates every frame while RegenHp is above 0.
     void OnComponentEnable() override;
+    void OnComponentDisable() override;
+
+private:
+    void StopRegeneration();
+    Engine::Disposable _regeneration;
 };
 
 }  // namespace Oskerra::Quorrin::Components

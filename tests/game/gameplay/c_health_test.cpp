@@ -53,6 +53,24 @@ TEST_F(CHealthTest, RegenerationFollowsTheTimeScaleAndStopsWhileDisabled) {
     EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 13);
 }
 
+TEST_F(CHealthTest, RegenerationRunsWhileTheRateIsAboveZeroAndFollowsItsChanges) {
+    CHealth& h = Health(10, 100, 0);
+    Loop().StepFrames(2, 0.5f);
+    EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 10);
+    h.RegenHp = 2;  // an upgrade bought during the round
+    Loop().StepFrames(1, 0.5f);
+    EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 11);
+    h.RegenHp = 4;  // a new rate: no frame is skipped
+    Loop().StepFrames(1, 0.5f);
+    EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 13);
+    h.RegenHp = 0;
+    Loop().StepFrames(2, 0.5f);
+    EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 13);
+    h.RegenHp = 2;
+    Loop().StepFrames(1, 0.5f);
+    EXPECT_FLOAT_EQ(h.CurrentHp.Value(), 14);
+}
+
 TEST_F(CHealthTest, ARaisedMaximumIsFilledAtTheRegenerationRate) {
     CHealth& h = Health(100, 100, 10);
     Loop().StepFrames(1, 0.5f);
