@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -27,7 +28,9 @@ void Animator::ResetTrigger(const std::string& name) { _pendingTriggers.erase(na
 
 void Animator::SetBool(const std::string& name, bool value) {
     CheckName(name);
-    _bools[name] = value;
+    bool& stored = _bools[name];
+    if (stored != value) _boolsOn += value ? 1 : -1;
+    stored = value;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -90,6 +93,8 @@ Animator::Pose& Animator::PoseFor(Transform& t) {
 }
 
 void Animator::Advance(float dt) {
+    // At rest, with nothing asked for and no pose left to restore, a frame changes nothing.
+    if (_resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty()) return;
     dt *= _speed;
     _states.resize(_clips.size());
     std::unordered_set<std::string> triggers;
@@ -153,6 +158,7 @@ void Animator::Advance(float dt) {
             case AnimatorChannel::Move: pose.move += axis.Normalized() * amount; break;
         }
     }
+    _resting = std::none_of(_states.begin(), _states.end(), [](const ClipState& st) { return st.active; });
 }
 
 void Animator::ApplyPoses() {
@@ -187,6 +193,7 @@ void Animator::ApplyPoses() {
 
 void Animator::RestoreAll() {
     for (auto& st : _states) st = {};
+    _resting = true;
     for (auto& p : _poses) p.touched = false;
     ApplyPoses();
 }

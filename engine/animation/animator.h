@@ -90,6 +90,8 @@ private:
     std::vector<ClipState> _states;
     std::unordered_set<std::string> _pendingTriggers;
     std::unordered_map<std::string, bool> _bools;
+    int _boolsOn = 0;       // parameters now true
+    bool _resting = true;   // no clip was playing after the last update
     std::vector<Pose> _poses;
 };
 

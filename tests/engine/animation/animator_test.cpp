@@ -96,6 +96,29 @@ TEST_F(AnimatorTest, BoolRepeatsABobWhileTrueAndFinishesTheCycleWhenFalse) {
     EXPECT_EQ(T().LocalPosition(), (Vec3{3, 1, 0}));
 }
 
+TEST_F(AnimatorTest, AnAnimatorAtRestWakesForEveryWayOfAskingAndRestsAgain) {
+    animator->Clips().push_back(MakeClip("bob", "Walking", AnimatorChannel::Move, AnimatorCurve::Wave, 0.5f, 0.1f, {0, 1, 0}));
+    animator->Clips().push_back(MakeClip("kick", "Shoot", AnimatorChannel::Move, AnimatorCurve::Punch, 0.2f, 0.5f, {0, 0, 1}));
+    Frames(3);  // at rest
+    animator->SetBool("Walking", true);
+    animator->SetBool("Walking", true);  // repeated: still one reason to play
+    Frames(2);
+    EXPECT_TRUE(animator->IsClipPlaying("bob"));
+    animator->SetBool("Walking", false);
+    Frames(31);  // the cycle ends
+    EXPECT_FALSE(animator->IsClipPlaying("bob"));
+    EXPECT_EQ(T().LocalPosition(), Vec3::Zero());
+
+    Frames(5);
+    animator->SetTrigger("Shoot");
+    Frames(2);
+    EXPECT_TRUE(animator->IsClipPlaying("kick"));
+    EXPECT_GT(T().LocalPosition().z, 0);
+    Frames(12);
+    EXPECT_FALSE(animator->IsClipPlaying("kick"));
+    EXPECT_EQ(T().LocalPosition(), Vec3::Zero());
+}
+
 TEST_F(AnimatorTest, ClipsOnTheSameTransformCombine) {
     animator->Clips().push_back(MakeClip("punch", "Shoot", AnimatorChannel::Scale, AnimatorCurve::Punch, 0.5f, 0.5f, {0, 1, 0}));
     animator->Clips().push_back(MakeClip("recoil", "Shoot", AnimatorChannel::Rotate, AnimatorCurve::Punch, 0.5f, -20, {1, 0, 0}));
