@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 #if defined(__linux__)
@@ -44,6 +45,8 @@ struct State {
     std::size_t reserved = 0;
 };
 constinit State gState{};
+// Allocation is rare next to reading; one lock keeps it safe from any thread.
+std::mutex gLock;
 
 char* NewBlock() {
 #if defined(__linux__)
@@ -67,6 +70,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 
 void* Allocate(std::size_t size) {
     if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+    const std::lock_guard lock(gLock);
     State& s = gState;
     const std::size_t c = ClassOf(size);
     const std::size_t bytes = (c + 1) * kGranule;
@@ -97,6 +101,7 @@ void Free(void* p, std::size_t size) noexcept {
         ::operator delete(p);
         return;
     }
+    const std::lock_guard lock(gLock);
     State& s = gState;
     const std::size_t c = ClassOf(size);
     auto* n = static_cast<FreeNode*>(p);
@@ -106,7 +111,13 @@ void Free(void* p, std::size_t size) noexcept {
 }
 
 bool IsPooled() { return kPooled; }
-std::size_t BytesInUse() { return gState.inUse; }
-std::size_t BytesReserved() { return gState.reserved; }
+std::size_t BytesInUse() {
+    const std::lock_guard lock(gLock);
+    return gState.inUse;
+}
+std::size_t BytesReserved() {
+    const std::lock_guard lock(gLock);
+    return gState.reserved;
+}
 
 }  // namespace Engine::ObjectMemory

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <memory>
 
+#include "engine/core/object_memory.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/observable.h"
 
@@ -46,7 +47,9 @@ template <class T>
 class ReactiveValue : public StreamOps<ReactiveValue<T>, T> {
 public:
     ReactiveValue() : ReactiveValue(T{}) {}
-    ReactiveValue(T initial) : _core(std::make_shared<Detail::ReactiveCore<T>>(std::move(initial))) {}
+    // The core lives in object memory, beside the components that hold most values.
+    ReactiveValue(T initial)
+        : _core(std::allocate_shared<Detail::ReactiveCore<T>>(ObjectMemory::Allocator<Detail::ReactiveCore<T>>{}, std::move(initial))) {}
     /// A copy holds the same value and has no subscribers.
     ReactiveValue(const ReactiveValue& other) : ReactiveValue(other.Value()) {}
     /// Assigns the other's value (notifying when it differs); subscribers stay.

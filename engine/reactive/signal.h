@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/object_memory.h"
 #include "engine/reactive/observable.h"
 
 namespace Engine {
@@ -12,7 +13,7 @@ namespace Engine {
 template <class T = Unit>
 class Signal : public StreamOps<Signal<T>, T> {
 public:
-    Signal() : _subscribers(std::make_shared<Detail::Subscribers<T>>()) {}
+    Signal() : _subscribers(std::allocate_shared<Detail::Subscribers<T>>(ObjectMemory::Allocator<Detail::Subscribers<T>>{})) {}
     /// A copy is a new signal without subscribers (so that objects holding signals can be copied).
     Signal(const Signal&) : Signal() {}
     Signal& operator=(const Signal&) { return *this; }

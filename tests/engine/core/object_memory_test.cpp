@@ -1,10 +1,12 @@
-// The memory scene objects and components come from: aligned, never shared between live objects,
-// reused by size class, and the general heap for what it does not pool.
+// The memory scene objects and components come from: aligned, never shared between live objects
+// (nor between threads), reused by size class, and the general heap for what it does not pool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,37 @@ TEST(ObjectMemoryTest, FreedMemoryServesTheNextObjectOfItsSizeClass) {
     void* large = ObjectMemory::Allocate(4096);  // the general heap: not counted
     EXPECT_EQ(ObjectMemory::BytesInUse(), before);
     ObjectMemory::Free(large, 4096);
+}
+
+TEST(ObjectMemoryTest, ThreadsAllocatingAtOnceNeverShareMemory) {
+    // The console's reader thread and the main thread may both create values. Both threads start
+    // together and work one size class, so an unguarded free list would hand a block out twice.
+    constexpr int kEach = 200000;
+    constexpr std::size_t kSize = 48;
+    std::atomic<bool> go{false};
+    std::atomic<int> clashes{0};
+    const auto work = [&](unsigned char mark) {
+        std::vector<unsigned char*> held;
+        while (!go.load()) {}
+        for (int i = 0; i < kEach; ++i) {
+            auto* p = static_cast<unsigned char*>(ObjectMemory::Allocate(kSize));
+            std::memset(p, mark, kSize);
+            held.push_back(p);
+            if (held.size() == 8) {
+                for (unsigned char* q : held) {
+                    if (q[0] != mark || q[kSize - 1] != mark) clashes.fetch_add(1);
+                    ObjectMemory::Free(q, kSize);
+                }
+                held.clear();
+            }
+        }
+        for (unsigned char* q : held) ObjectMemory::Free(q, kSize);
+    };
+    std::thread other(work, 2);
+    go = true;
+    work(1);
+    other.join();
+    EXPECT_EQ(clashes.load(), 0);
 }
 
 class ObjectMemoryWorldTest : public Testing::EngineTest {};
