@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -72,12 +73,14 @@ private:
         for (const ComponentEntry& e : _moreComponents) f(e);
     }
     template <class Self>
-    static auto* FindIn(Self& self, const std::type_info& type) {
+    using EntryOf = std::conditional_t<std::is_const_v<Self>, const ComponentEntry, ComponentEntry>;
+    template <class Self>
+    static EntryOf<Self>* FindIn(Self& self, const std::type_info& type) {
         for (std::uint8_t i = 0; i < self._firstCount; ++i)
             if (*self._firstComponents[i].type == type) return &self._firstComponents[i];
         for (auto& e : self._moreComponents)
             if (*e.type == type) return &e;
-        return static_cast<decltype(&self._firstComponents[0])>(nullptr);
+        return nullptr;
     }
     Engine::Handle<EntitiesContainer> _entitiesContainer;
     // Keyed by exact class, in the order entered. Entities carry a handful of components, and the
