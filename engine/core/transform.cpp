@@ -97,7 +97,10 @@ Vec3 Transform::Position() const {
 }
 
 Quat Transform::Rotation() const {
-    return Parent() ? CachedWorld().rotation : _localRotation;
+    // A quaternion product per level costs less than checking the cache and never rebuilds a
+    // matrix: objects moved every frame (bots) would otherwise rebuild theirs at every read.
+    const Transform* p = Parent();
+    return p ? (p->Rotation() * _localRotation).Normalized() : _localRotation;
 }
 
 Vec3 Transform::LossyScale() const {
