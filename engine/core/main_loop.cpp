@@ -137,6 +137,16 @@ Runtime::Runtime() {
     _loop = std::make_unique<MainLoop>(_clock, *_world);
 }
 
+void* Runtime::FindServiceOf(const std::type_info& type) const {
+    // By address first: a class has one type_info in practice, and type_info's == compares the
+    // names as strings for every pair that differs. Names decide only when no address matches.
+    for (const ServiceEntry& e : _services)
+        if (e.type == &type) return e.service.get();
+    for (const ServiceEntry& e : _services)
+        if (*e.type == type) return e.service.get();
+    return nullptr;
+}
+
 Runtime::~Runtime() {
     _loop->RunQuitHandlers();
     // The world goes first: its behaviours' disable and destroy hooks still reach the services.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -97,26 +97,28 @@ public:
     /// destroyed after the world, in reverse order of creation.
     template <class T>
     T& Service() {
-        auto it = _serviceIndex.find(typeid(T));
-        if (it != _serviceIndex.end()) return *static_cast<T*>(_services[it->second].get());
+        if (void* found = FindServiceOf(typeid(T))) return *static_cast<T*>(found);
         auto holder = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
         T* raw = static_cast<T*>(holder.get());
-        _serviceIndex[typeid(T)] = _services.size();
-        _services.push_back(std::move(holder));
+        _services.push_back({&typeid(T), std::move(holder)});
         return *raw;
     }
     template <class T>
     T* FindService() {
-        auto it = _serviceIndex.find(typeid(T));
-        return it == _serviceIndex.end() ? nullptr : static_cast<T*>(_services[it->second].get());
+        return static_cast<T*>(FindServiceOf(typeid(T)));
     }
 
 private:
     Clock _clock;
     std::unique_ptr<World> _world;
     std::unique_ptr<MainLoop> _loop;
-    std::vector<std::shared_ptr<void>> _services;
-    std::map<std::type_index, std::size_t> _serviceIndex;
+    // Looked up every frame by many callers: see FindServiceOf.
+    void* FindServiceOf(const std::type_info& type) const;
+    struct ServiceEntry {
+        const std::type_info* type;
+        std::shared_ptr<void> service;
+    };
+    std::vector<ServiceEntry> _services;
 };
 
 }  // namespace Engine

@@ -76,10 +76,17 @@ private:
     using EntryOf = std::conditional_t<std::is_const_v<Self>, const ComponentEntry, ComponentEntry>;
     template <class Self>
     static EntryOf<Self>* FindIn(Self& self, const std::type_info& type) {
+        // By address first: a class has one type_info in practice, and type_info's == compares the
+        // names as strings for every pair that differs. Names decide only when no address matches.
+        if (auto* e = Scan(self, [&](const ComponentEntry& c) { return c.type == &type; })) return e;
+        return Scan(self, [&](const ComponentEntry& c) { return *c.type == type; });
+    }
+    template <class Self, class Match>
+    static EntryOf<Self>* Scan(Self& self, const Match& match) {
         for (std::uint8_t i = 0; i < self._firstCount; ++i)
-            if (*self._firstComponents[i].type == type) return &self._firstComponents[i];
+            if (match(self._firstComponents[i])) return &self._firstComponents[i];
         for (auto& e : self._moreComponents)
-            if (*e.type == type) return &e;
+            if (match(e)) return &e;
         return nullptr;
     }
     Engine::Handle<EntitiesContainer> _entitiesContainer;
