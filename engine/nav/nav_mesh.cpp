@@ -204,14 +204,11 @@ struct NavMesh::Impl {
             const Vec3 pos = ToVec(ag->npos);
             const Vec3 vel = ToVec(ag->vel);
             Transform& t = a->GetTransform();
-            // Both writes before the read-back, so the world placement is worked out once here and
-            // is still current when physics reads it.
-            const Quat heading = t.Rotation();
             t.SetPosition(pos);
+            a->_lastPosition = t.Position();
             const Vec3 flat{vel.x, 0, vel.z};
             if (a->UpdateRotation() && flat.SqrLength() > 1e-4f)
-                t.SetRotation(Quat::RotateTowards(heading, Quat::LookRotation(flat.Normalized()), a->AngularSpeed() * dt));
-            a->_lastPosition = t.Position();
+                t.SetRotation(Quat::RotateTowards(t.Rotation(), Quat::LookRotation(flat.Normalized()), a->AngularSpeed() * dt));
             if (a->_moving && (ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
                                Remaining(*a) <= std::max(a->StoppingDistance(), kArrivalSlack))) {
                 crowd->resetMoveTarget(a->_crowdIndex);
