@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/errors.h"
+#include "engine/core/type_name.h"
 
 namespace Engine {
 namespace {
@@ -138,13 +139,8 @@ Runtime::Runtime() {
 }
 
 void* Runtime::FindServiceOf(const std::type_info& type) const {
-    // By address first: a class has one type_info in practice, and type_info's == compares the
-    // names as strings for every pair that differs. Names decide only when no address matches.
-    for (const ServiceEntry& e : _services)
-        if (e.type == &type) return e.service.get();
-    for (const ServiceEntry& e : _services)
-        if (*e.type == type) return e.service.get();
-    return nullptr;
+    auto it = FindOfType(_services.begin(), _services.end(), type, [](const ServiceEntry& e) -> const std::type_info& { return *e.type; });
+    return it == _services.end() ? nullptr : it->service.get();
 }
 
 Runtime::~Runtime() {

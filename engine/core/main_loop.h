@@ -112,7 +112,6 @@ private:
     Clock _clock;
     std::unique_ptr<World> _world;
     std::unique_ptr<MainLoop> _loop;
-    // Looked up every frame by many callers: see FindServiceOf.
     void* FindServiceOf(const std::type_info& type) const;
     struct ServiceEntry {
         const std::type_info* type;

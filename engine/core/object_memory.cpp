@@ -42,7 +42,6 @@ struct State {
     char* blockCursor = nullptr;
     char* blockEnd = nullptr;
     std::size_t inUse = 0;
-    std::size_t reserved = 0;
 };
 constinit State gState{};
 // Allocation is rare next to reading; one lock keeps it safe from any thread.
@@ -83,7 +82,6 @@ void* Allocate(std::size_t size) {
         if (static_cast<std::size_t>(s.blockEnd - s.blockCursor) < kRun) {
             s.blockCursor = NewBlock();
             s.blockEnd = s.blockCursor + kBlock;
-            s.reserved += kBlock;
         }
         s.cursor[c] = s.blockCursor;
         s.end[c] = s.blockCursor + kRun;
@@ -114,10 +112,6 @@ bool IsPooled() { return kPooled; }
 std::size_t BytesInUse() {
     const std::lock_guard lock(gLock);
     return gState.inUse;
-}
-std::size_t BytesReserved() {
-    const std::lock_guard lock(gLock);
-    return gState.reserved;
 }
 
 }  // namespace Engine::ObjectMemory

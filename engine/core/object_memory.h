@@ -20,9 +20,8 @@ void Free(void* p, std::size_t size) noexcept;
 
 /// False in sanitizer builds, where every object comes from the general heap.
 bool IsPooled();
-/// Bytes handed out and not freed, and bytes reserved from the system.
+/// Bytes handed out and not freed.
 std::size_t BytesInUse();
-std::size_t BytesReserved();
 
 /// A standard allocator over this memory (for std::allocate_shared and containers).
 template <class T>

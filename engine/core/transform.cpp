@@ -71,7 +71,6 @@ const Transform::WorldCache& Transform::CachedWorld() const {
         return c;
     const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
     c.matrix = up ? up->matrix * local : local;
-    c.rotation = up ? (up->rotation * _localRotation).Normalized() : _localRotation;
     c.localPosition = _localPosition;
     c.localRotation = _localRotation;
     c.localScale = _localScale;

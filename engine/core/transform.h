@@ -71,7 +71,6 @@ private:
     struct WorldCache {
         Mat4 matrix;
         Mat4 inverse;
-        Quat rotation;
         Vec3 localPosition;
         Quat localRotation;
         Vec3 localScale;

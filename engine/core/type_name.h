@@ -25,3 +25,19 @@ template <class T>
 std::string ShortOf(const T& object) { return Short(typeid(object)); }
 
 }  // namespace Engine::TypeName
+
+namespace Engine {
+
+/// The first element of [first, last) whose `typeOf(element)` is `type`, or last. Matched by
+/// address first: a class has one type_info in practice, and type_info's == compares the names as
+/// strings for every pair that differs. Names decide only when no address matches.
+template <class It, class TypeOf>
+It FindOfType(It first, It last, const std::type_info& type, const TypeOf& typeOf) {
+    for (It it = first; it != last; ++it)
+        if (&typeOf(*it) == &type) return it;
+    for (It it = first; it != last; ++it)
+        if (typeOf(*it) == type) return it;
+    return last;
+}
+
+}  // namespace Engine

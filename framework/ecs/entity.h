@@ -12,6 +12,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type_name.h"
 #include "framework/ecs/component_class_set.h"
 #include "framework/ecs/entity_component.h"
 
@@ -74,20 +75,15 @@ private:
     }
     template <class Self>
     using EntryOf = std::conditional_t<std::is_const_v<Self>, const ComponentEntry, ComponentEntry>;
+    // Each class is entered once, so the entry found in either part is the only one.
     template <class Self>
     static EntryOf<Self>* FindIn(Self& self, const std::type_info& type) {
-        // By address first: a class has one type_info in practice, and type_info's == compares the
-        // names as strings for every pair that differs. Names decide only when no address matches.
-        if (auto* e = Scan(self, [&](const ComponentEntry& c) { return c.type == &type; })) return e;
-        return Scan(self, [&](const ComponentEntry& c) { return *c.type == type; });
-    }
-    template <class Self, class Match>
-    static EntryOf<Self>* Scan(Self& self, const Match& match) {
-        for (std::uint8_t i = 0; i < self._firstCount; ++i)
-            if (match(self._firstComponents[i])) return &self._firstComponents[i];
-        for (auto& e : self._moreComponents)
-            if (match(e)) return &e;
-        return nullptr;
+        const auto typeOf = [](const ComponentEntry& e) -> const std::type_info& { return *e.type; };
+        auto* first = self._firstComponents.data();
+        auto* firstEnd = first + self._firstCount;
+        if (auto* e = Engine::FindOfType(first, firstEnd, type, typeOf); e != firstEnd) return e;
+        auto more = Engine::FindOfType(self._moreComponents.begin(), self._moreComponents.end(), type, typeOf);
+        return more == self._moreComponents.end() ? nullptr : &*more;
     }
     Engine::Handle<EntitiesContainer> _entitiesContainer;
     // Keyed by exact class, in the order entered. Entities carry a handful of components, and the
