@@ -3,16 +3,6 @@ add_library(quorrin_options INTERFACE)
 target_compile_options(quorrin_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 target_include_directories(quorrin_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# Every module library must stay loaded, even one no code calls directly: its reflected classes register
-# at load time (content creates them by name). Debian's linker drops unused libraries by default.
-target_link_options(quorrin_options INTERFACE -Wl,--no-as-needed)
-
-# Calls between the functions of one library go straight to them instead of through the PLT: the
-# modules are shared libraries only so that they load (and register) as units, nothing interposes
-# their functions.
-target_compile_options(quorrin_options INTERFACE -fno-semantic-interposition)
-target_link_options(quorrin_options INTERFACE -Wl,-Bsymbolic-functions)
-
 # Development builds log; Release builds write no log at all.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_compile_definitions(quorrin_options INTERFACE QUORRIN_RELEASE=1)
@@ -26,9 +16,11 @@ if(QUORRIN_SANITIZE)
 endif()
 
 # quorrin_module(name SOURCES ... DEPS ... [PRIVATE_DEPS ...])
-# One shared library per engine/framework/game module; include paths start at the repository root.
+# One static library per engine/framework/game folder, named after the folder; include paths start at
+# the repository root. Nothing registers itself at load time (each module lists its types in its
+# registration function), so the linker may keep only what the program uses.
 function(quorrin_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} SHARED ${M_SOURCES})
+  add_library(${name} STATIC ${M_SOURCES})
   target_link_libraries(${name} PUBLIC quorrin_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()

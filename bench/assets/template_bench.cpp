@@ -8,6 +8,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/content_root.h"
+#include "engine/core/core_types.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/reflection.h"
 
@@ -16,6 +17,7 @@ using namespace Engine;
 namespace BenchAssets {
 
 struct Stat {
+    ENGINE_REFLECTED_RECORD(Stat)
     int level = 0;
     float value = 0;
 };
@@ -59,6 +61,8 @@ std::string MakeTemplate() {
 
 struct Folder {
     Folder() {
+        RegisterCoreTypes();
+        RegisterReflected<Stat, Part>();
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() / ("quorrin-bench-" + std::to_string(rd())) / "content";
         std::filesystem::create_directories(dir / "templates");

@@ -7,12 +7,17 @@
 
 namespace Engine {
 
-static const bool g_channelEnum = ReflectEnum<AnimatorChannel>(
-    {{"Scale", AnimatorChannel::Scale}, {"Rotate", AnimatorChannel::Rotate}, {"Move", AnimatorChannel::Move}});
-static const bool g_curveEnum = ReflectEnum<AnimatorCurve>({{"Punch", AnimatorCurve::Punch},
-                                                            {"Wave", AnimatorCurve::Wave},
-                                                            {"Linear", AnimatorCurve::Linear},
-                                                            {"Hold", AnimatorCurve::Hold}});
+ENGINE_ENUM(AnimatorChannel) {
+    ReflectEnum<AnimatorChannel>({{"Scale", AnimatorChannel::Scale},
+                                  {"Rotate", AnimatorChannel::Rotate},
+                                  {"Move", AnimatorChannel::Move}});
+}
+ENGINE_ENUM(AnimatorCurve) {
+    ReflectEnum<AnimatorCurve>({{"Punch", AnimatorCurve::Punch},
+                                {"Wave", AnimatorCurve::Wave},
+                                {"Linear", AnimatorCurve::Linear},
+                                {"Hold", AnimatorCurve::Hold}});
+}
 
 ENGINE_RECORD(AnimatorClip, "Engine.AnimatorClip") {
     r.Field("name", &AnimatorClip::name)

@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflected.h"
 
 namespace Engine {
 
@@ -17,6 +18,7 @@ enum class AnimatorChannel {
     Rotate,  ///< local rotation turned by amplitude × curve degrees about the axis (in the object's own frame)
     Move,    ///< local position moved by amplitude × curve units along the axis
 };
+ENGINE_REFLECTED_ENUM(AnimatorChannel)
 
 /// The shape of one cycle, as a function of progress p in [0, 1].
 enum class AnimatorCurve {
@@ -25,10 +27,12 @@ enum class AnimatorCurve {
     Linear,  ///< p: a steady turn; meant for whole turns (amplitude 360), it snaps back at the end
     Hold,    ///< smoothstep ramp to full that stays (a death tilt); under a boolean it ramps back when false
 };
+ENGINE_REFLECTED_ENUM(AnimatorCurve)
 
 /// One clip. A trigger named `parameter` plays it once from the start; a boolean named `parameter`
 /// repeats it while true, and the cycle in progress finishes once the boolean turns false.
 struct AnimatorClip {
+    ENGINE_REFLECTED_RECORD(AnimatorClip)
     std::string name;                       ///< for IsClipPlaying and messages
     std::string parameter;                  ///< trigger or boolean that starts it
     AnimatorChannel channel = AnimatorChannel::Scale;

@@ -7,8 +7,13 @@
 namespace Engine {
 namespace {
 
-std::multimap<std::type_index, ContentValidators::Check>& Checks() {
-    static std::multimap<std::type_index, ContentValidators::Check> checks;
+struct Entry {
+    std::uintptr_t key;
+    ContentValidators::Check check;
+};
+
+std::multimap<std::type_index, Entry>& Checks() {
+    static std::multimap<std::type_index, Entry> checks;
     return checks;
 }
 
@@ -23,15 +28,17 @@ std::vector<std::type_index> Chain(const Object& object) {
 
 }  // namespace
 
-bool ContentValidators::Register(std::type_index type, Check check) {
-    Checks().emplace(type, std::move(check));
-    return true;
+void ContentValidators::Register(std::type_index type, std::uintptr_t key, Check check) {
+    auto [begin, end] = Checks().equal_range(type);
+    for (auto it = begin; it != end; ++it)
+        if (it->second.key == key) return;
+    Checks().emplace(type, Entry{key, std::move(check)});
 }
 
 void ContentValidators::Run(Object& object, ValidationContext& context) {
     for (std::type_index t : Chain(object)) {
         auto [begin, end] = Checks().equal_range(t);
-        for (auto it = begin; it != end; ++it) it->second(object, context);
+        for (auto it = begin; it != end; ++it) it->second.check(object, context);
     }
 }
 

@@ -3,9 +3,10 @@
 // every configuration asset and every component of every template and scene; a check reports
 // messages and may correct fields (`--fix` writes the corrected values back to the file).
 //
-//   static const bool registered = Engine::ContentValidators::Register<LevelsConfig>(
-//       [](LevelsConfig& c, Engine::ValidationContext& v) { ... v.Warning("Interval clamped"); });
+// Checks are registered by the module's registration function, next to its reflected types:
+//   Engine::ContentValidators::Register<LevelsConfig>(&LevelsConfig::Check);
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -40,11 +41,14 @@ private:
 class ContentValidators {
 public:
     using Check = std::function<void(Object&, ValidationContext&)>;
-    /// Adds a check for objects of exactly the class `type` (and its reflected subclasses).
-    static bool Register(std::type_index type, Check check);
+    /// Adds a check for objects of the class `type` (and its reflected subclasses). A check already
+    /// registered under the same `key` for that class is not added again, so registering is idempotent.
+    static void Register(std::type_index type, std::uintptr_t key, Check check);
+    /// A check written as a function (a captureless lambda converts): its address is its key.
     template <class T>
-    static bool Register(std::function<void(T&, ValidationContext&)> check) {
-        return Register(typeid(T), [check = std::move(check)](Object& o, ValidationContext& v) { check(static_cast<T&>(o), v); });
+    static void Register(void (*check)(T&, ValidationContext&)) {
+        Register(typeid(T), reinterpret_cast<std::uintptr_t>(check),
+                 [check](Object& o, ValidationContext& v) { check(static_cast<T&>(o), v); });
     }
     /// Runs every check that applies to the object's class, base classes' checks first.
     static void Run(Object& object, ValidationContext& context);

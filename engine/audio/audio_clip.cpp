@@ -9,11 +9,13 @@
 
 namespace Engine {
 
-static const bool g_waveformEnum = ReflectEnum<Waveform>({{"Sine", Waveform::Sine},
-                                                          {"Square", Waveform::Square},
-                                                          {"Triangle", Waveform::Triangle},
-                                                          {"Saw", Waveform::Saw},
-                                                          {"Noise", Waveform::Noise}});
+ENGINE_ENUM(Waveform) {
+    ReflectEnum<Waveform>({{"Sine", Waveform::Sine},
+                           {"Square", Waveform::Square},
+                           {"Triangle", Waveform::Triangle},
+                           {"Saw", Waveform::Saw},
+                           {"Noise", Waveform::Noise}});
+}
 
 ENGINE_RECORD(AudioEnvelope, "Engine.AudioEnvelope") {
     r.Field("attack", &AudioEnvelope::attack)

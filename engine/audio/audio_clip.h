@@ -14,9 +14,11 @@
 namespace Engine {
 
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
+ENGINE_REFLECTED_ENUM(Waveform)
 
 /// Attack, decay, sustain, release over the whole clip; the release ends with the clip.
 struct AudioEnvelope {
+    ENGINE_REFLECTED_RECORD(AudioEnvelope)
     float attack = 0.005f;  ///< seconds from silence to full level
     float decay = 0.05f;    ///< seconds from full level down to `sustain`
     float sustain = 0.8f;   ///< level 0..1 held until the release
@@ -25,6 +27,7 @@ struct AudioEnvelope {
 
 /// One layer of the recipe: a tone, a sweep (endFrequency set) or noise.
 struct AudioTone {
+    ENGINE_REFLECTED_RECORD(AudioTone)
     Waveform waveform = Waveform::Sine;
     float frequency = 440;   ///< Hz at the start of the layer (ignored for Noise)
     float endFrequency = 0;  ///< Hz at its end, swept linearly; 0 keeps `frequency`
@@ -35,6 +38,7 @@ struct AudioTone {
 
 /// What a synthesized clip is made of (maps 1:1 onto the "recipe" object of the clip's JSON).
 struct AudioRecipe {
+    ENGINE_REFLECTED_RECORD(AudioRecipe)
     int sampleRate = 22050;  ///< 8000..96000 samples per second
     float duration = 0.2f;   ///< seconds, above 0 and at most 60
     float gain = 1;          ///< applied to the mix of the layers, then clamped to [-1, 1]

@@ -16,6 +16,11 @@
 //   ENGINE_REFLECT(CWeapon, "Oskerra.Quorrin.Components.CWeapon") {
 //       r.Base<EntityComponent<CWeapon>>().Field("_bulletPrefab", &CWeapon::_bulletPrefab) ...;
 //   }
+//   // in the module's registration function, called from the start-up path:
+//   Engine::RegisterReflected<CWeapon, CBot, BotUnitType, EnemyBalanceItem>();
+//
+// Nothing registers itself: a type is known (by name to content, by its fields to loading and
+// cloning) only once its module's registration function has listed it. Registering is idempotent.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +33,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflected.h"
 #include "engine/core/type_name.h"
 
 namespace Engine {
@@ -230,13 +236,11 @@ private:
     RecordInfo& _info;
 };
 
-template <class T>
-struct EntryPointsOf;  // component.h
-
 template <class C>
 bool RegisterClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
     static_assert(std::is_base_of_v<Object, C>, "only Objects are reflected classes; use ENGINE_RECORD for plain records");
     ClassInfo& info = ClassRegistry::Entry(typeid(C));
+    if (info.registered) return true;
     info.fullName = std::move(fullName);
     info.type = typeid(C);
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) info.create = [] { return static_cast<Object*>(new C()); };
@@ -250,11 +254,32 @@ bool RegisterClass(std::string fullName, void (*reflect)(ClassBuilder<C>&)) {
 template <class R>
 bool RegisterRecord(std::string fullName, void (*reflect)(RecordBuilder<R>&)) {
     RecordInfo& info = RecordInfoFor(typeid(R));
+    if (info.registered) return true;
     info.fullName = std::move(fullName);
     RecordBuilder<R> b(info);
     reflect(b);
     info.registered = true;
     return true;
+}
+
+namespace Detail {
+template <class T>
+void RegisterOne() {
+    if constexpr (std::is_enum_v<T>) {
+        ReflectEnumType(TypeTag<T>{});
+    } else if constexpr (std::is_base_of_v<Object, T>) {
+        RegisterClass<T>(T::ReflectedName(), &T::Reflect);
+    } else {
+        RegisterRecord<T>(T::ReflectedName(), &T::Reflect);
+    }
+}
+}  // namespace Detail
+
+/// Registers the listed types: classes (ENGINE_REFLECTED), records (ENGINE_REFLECTED_RECORD) and
+/// enumerations (ENGINE_REFLECTED_ENUM). A type registered before is left as it is.
+template <class... Types>
+void RegisterReflected() {
+    (Detail::RegisterOne<Types>(), ...);
 }
 
 // ---------------------------------------------------------------- Describer specialisations
@@ -399,27 +424,16 @@ struct Describer<T, std::enable_if_t<std::is_class_v<T> && !Detail::IsVector<T>:
 
 }  // namespace Engine
 
-
-/// Inside a class: gives the reflection function access to the class's private fields, and lets
-/// EntryPointsOf see the lifecycle entry points the class declares as protected or private.
-#define ENGINE_REFLECTED(Class)                          \
-public:                                                  \
-    static void Reflect(::Engine::ClassBuilder<Class>& r); \
-    friend struct ::Engine::EntryPointsOf<Class>;          \
-                                                         \
-private:
-
-/// In the class's .cpp: registers the class under its full dotted name and declares its fields.
-#define ENGINE_REFLECT(Class, FullName)                                                                     \
-    static const bool ENGINE_CONCAT_(engineReflected_, __LINE__) = ::Engine::RegisterClass<Class>(FullName, &Class::Reflect); \
+/// In the class's .cpp: the class's full dotted name and its fields (registered by its module's
+/// RegisterReflected list).
+#define ENGINE_REFLECT(Class, FullName)                          \
+    const char* Class::ReflectedName() { return FullName; }     \
     void Class::Reflect(::Engine::ClassBuilder<Class>& r)
 
-/// A plain record (a struct of serialized fields). Its fields must be public.
-#define ENGINE_RECORD(Record, FullName)                                                                  \
-    static void ENGINE_CONCAT_(engineRecordFields_, __LINE__)(::Engine::RecordBuilder<Record>&);           \
-    static const bool ENGINE_CONCAT_(engineRecord_, __LINE__) =                                           \
-        ::Engine::RegisterRecord<Record>(FullName, &ENGINE_CONCAT_(engineRecordFields_, __LINE__));       \
-    static void ENGINE_CONCAT_(engineRecordFields_, __LINE__)(::Engine::RecordBuilder<Record> & r)
+/// In the record's .cpp: its full dotted name and its fields.
+#define ENGINE_RECORD(Record, FullName)                          \
+    const char* Record::ReflectedName() { return FullName; }    \
+    void Record::Reflect(::Engine::RecordBuilder<Record>& r)
 
-#define ENGINE_CONCAT_(a, b) ENGINE_CONCAT2_(a, b)
-#define ENGINE_CONCAT2_(a, b) a##b
+/// In the enumeration's .cpp, in the same namespace: the body calls ReflectEnum with its members.
+#define ENGINE_ENUM(Enum) void ReflectEnumType(::Engine::TypeTag<Enum>)

@@ -5,14 +5,16 @@
 
 namespace Engine {
 
-static const bool g_hapticKindEnum = ReflectEnum<HapticKind>({{"Selection", HapticKind::Selection},
-                                                              {"Success", HapticKind::Success},
-                                                              {"Warning", HapticKind::Warning},
-                                                              {"Failure", HapticKind::Failure},
-                                                              {"LightImpact", HapticKind::LightImpact},
-                                                              {"MediumImpact", HapticKind::MediumImpact},
-                                                              {"HeavyImpact", HapticKind::HeavyImpact},
-                                                              {"None", HapticKind::None}});
+ENGINE_ENUM(HapticKind) {
+    ReflectEnum<HapticKind>({{"Selection", HapticKind::Selection},
+                             {"Success", HapticKind::Success},
+                             {"Warning", HapticKind::Warning},
+                             {"Failure", HapticKind::Failure},
+                             {"LightImpact", HapticKind::LightImpact},
+                             {"MediumImpact", HapticKind::MediumImpact},
+                             {"HeavyImpact", HapticKind::HeavyImpact},
+                             {"None", HapticKind::None}});
+}
 
 const std::vector<HapticPulse>& HapticPattern(HapticKind kind) {
     // Short, distinct shapes: a tick for selection, rising pairs for success, a strong-then-soft pair

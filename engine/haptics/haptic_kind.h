@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "engine/core/reflected.h"
+
 namespace Engine {
 
 enum class HapticKind {
@@ -15,6 +17,7 @@ enum class HapticKind {
     HeavyImpact = 6,
     None = 7,
 };
+ENGINE_REFLECTED_ENUM(HapticKind)
 
 /// One rumble of a pattern.
 struct HapticPulse {

@@ -5,9 +5,14 @@
 
 namespace Engine {
 
-[[maybe_unused]] static const bool kAvoidanceReflected = ReflectEnum<NavAvoidance>(
-    {{"None", NavAvoidance::None}, {"Low", NavAvoidance::Low}, {"Medium", NavAvoidance::Medium}, {"Good", NavAvoidance::Good}, {"High", NavAvoidance::High}},
-    "Engine.NavAvoidance");
+ENGINE_ENUM(NavAvoidance) {
+    ReflectEnum<NavAvoidance>({{"None", NavAvoidance::None},
+                               {"Low", NavAvoidance::Low},
+                               {"Medium", NavAvoidance::Medium},
+                               {"Good", NavAvoidance::Good},
+                               {"High", NavAvoidance::High}},
+                              "Engine.NavAvoidance");
+}
 
 ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
     r.Field("_speed", &NavAgent::_speed)

@@ -13,6 +13,7 @@ namespace Engine {
 /// scores each frame against its nearest neighbours. Lower levels cost less and dodge later; None
 /// leaves only the push-apart that keeps agents from overlapping.
 enum class NavAvoidance { None, Low, Medium, Good, High };
+ENGINE_REFLECTED_ENUM(NavAvoidance)
 
 class NavAgent : public Behaviour {
     ENGINE_REFLECTED(NavAgent)

@@ -4,8 +4,13 @@
 
 namespace Engine {
 
-static const bool navEnumsReflected = ReflectEnum<NavShape>({{"Box", NavShape::Box}, {"Plane", NavShape::Plane}}, "Engine.NavShape") &&
-                                      ReflectEnum<NavArea>({{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}}, "Engine.NavArea");
+ENGINE_ENUM(NavShape) {
+    ReflectEnum<NavShape>({{"Box", NavShape::Box}, {"Plane", NavShape::Plane}}, "Engine.NavShape");
+}
+ENGINE_ENUM(NavArea) {
+    ReflectEnum<NavArea>({{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}},
+                         "Engine.NavArea");
+}
 
 ENGINE_REFLECT(NavMeshSource, "Engine.NavMeshSource") {
     r.Field("_shape", &NavMeshSource::_shape)

@@ -9,7 +9,9 @@
 namespace Engine {
 
 enum class NavShape { Box, Plane };
+ENGINE_REFLECTED_ENUM(NavShape)
 enum class NavArea { Walkable, Obstacle };
+ENGINE_REFLECTED_ENUM(NavArea)
 
 class NavMeshSource : public Behaviour {
     ENGINE_REFLECTED(NavMeshSource)

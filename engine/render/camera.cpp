@@ -9,9 +9,12 @@
 
 namespace Engine {
 
-[[maybe_unused]] static const bool kClearReflected =
-    ReflectEnum<CameraClear>({{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly}, {"Nothing", CameraClear::Nothing}},
+ENGINE_ENUM(CameraClear) {
+    ReflectEnum<CameraClear>({{"SolidColor", CameraClear::SolidColor},
+                              {"DepthOnly", CameraClear::DepthOnly},
+                              {"Nothing", CameraClear::Nothing}},
                              "Engine.CameraClear");
+}
 
 ENGINE_REFLECT(Camera, "Engine.Camera") {
     r.Field("clearColor", &Camera::_clearColor)

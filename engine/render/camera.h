@@ -24,6 +24,7 @@ enum class CameraClear {
     DepthOnly,   ///< draw over what earlier cameras drew
     Nothing,
 };
+ENGINE_REFLECTED_ENUM(CameraClear)
 
 class Camera : public Behaviour {
     ENGINE_REFLECTED(Camera)

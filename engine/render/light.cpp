@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-[[maybe_unused]] static const bool kTypeReflected = ReflectEnum<LightType>({{"Directional", LightType::Directional}}, "Engine.LightType");
+ENGINE_ENUM(LightType) {
+    ReflectEnum<LightType>({{"Directional", LightType::Directional}}, "Engine.LightType");
+}
 
 ENGINE_REFLECT(Light, "Engine.Light") {
     r.Field("type", &Light::_type).Field("color", &Light::_color).Field("intensity", &Light::_intensity);

@@ -10,6 +10,7 @@
 namespace Engine {
 
 enum class LightType { Directional };
+ENGINE_REFLECTED_ENUM(LightType)
 
 class Light : public Behaviour {
     ENGINE_REFLECTED(Light)

@@ -11,15 +11,6 @@
 namespace Engine {
 namespace {
 
-[[maybe_unused]] const bool kReflected = ReflectEnum<PrimitiveType>({{"Cube", PrimitiveType::Cube},
-                                                    {"Sphere", PrimitiveType::Sphere},
-                                                    {"Cylinder", PrimitiveType::Cylinder},
-                                                    {"Capsule", PrimitiveType::Capsule},
-                                                    {"Plane", PrimitiveType::Plane},
-                                                    {"Cone", PrimitiveType::Cone},
-                                                    {"Quad", PrimitiveType::Quad}},
-                                                   "Engine.PrimitiveType");
-
 class Builder {
 public:
     std::uint32_t Vertex(Vec3 p, Vec3 n) {
@@ -167,6 +158,17 @@ MeshData Quad() {
 }
 
 }  // namespace
+
+ENGINE_ENUM(PrimitiveType) {
+    ReflectEnum<PrimitiveType>({{"Cube", PrimitiveType::Cube},
+                                {"Sphere", PrimitiveType::Sphere},
+                                {"Cylinder", PrimitiveType::Cylinder},
+                                {"Capsule", PrimitiveType::Capsule},
+                                {"Plane", PrimitiveType::Plane},
+                                {"Cone", PrimitiveType::Cone},
+                                {"Quad", PrimitiveType::Quad}},
+                               "Engine.PrimitiveType");
+}
 
 const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
     constexpr int kTypes = static_cast<int>(PrimitiveType::Count);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/reflected.h"
 
 namespace Engine {
 
 enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Plane, Cone, Quad, Count };
+ENGINE_REFLECTED_ENUM(PrimitiveType)
 
 struct MeshVertex {
     Vec3 position;

@@ -7,22 +7,6 @@ namespace Engine {
 namespace {
 using E = tweeny::easing;
 
-const bool kReflected = ReflectEnum<Ease>(
-    {
-        {"Linear", Ease::Linear},       {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
-        {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
-        {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},     {"OutQuart", Ease::OutQuart},
-        {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint},     {"OutQuint", Ease::OutQuint},
-        {"InOutQuint", Ease::InOutQuint}, {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
-        {"InOutSine", Ease::InOutSine}, {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},
-        {"InOutExpo", Ease::InOutExpo}, {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
-        {"InOutCirc", Ease::InOutCirc}, {"InBounce", Ease::InBounce},     {"OutBounce", Ease::OutBounce},
-        {"InOutBounce", Ease::InOutBounce}, {"InBack", Ease::InBack},     {"OutBack", Ease::OutBack},
-        {"InOutBack", Ease::InOutBack}, {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},
-        {"InOutElastic", Ease::InOutElastic},
-    },
-    "Engine.Ease");
-
 float Curve(Ease ease, float p) {
     switch (ease) {
         case Ease::Linear: return E::linear.run(p, 0.0f, 1.0f);
@@ -61,8 +45,45 @@ float Curve(Ease ease, float p) {
 }
 }  // namespace
 
+ENGINE_ENUM(Ease) {
+    ReflectEnum<Ease>(
+        {
+            {"Linear", Ease::Linear},
+            {"InQuad", Ease::InQuad},
+            {"OutQuad", Ease::OutQuad},
+            {"InOutQuad", Ease::InOutQuad},
+            {"InCubic", Ease::InCubic},
+            {"OutCubic", Ease::OutCubic},
+            {"InOutCubic", Ease::InOutCubic},
+            {"InQuart", Ease::InQuart},
+            {"OutQuart", Ease::OutQuart},
+            {"InOutQuart", Ease::InOutQuart},
+            {"InQuint", Ease::InQuint},
+            {"OutQuint", Ease::OutQuint},
+            {"InOutQuint", Ease::InOutQuint},
+            {"InSine", Ease::InSine},
+            {"OutSine", Ease::OutSine},
+            {"InOutSine", Ease::InOutSine},
+            {"InExpo", Ease::InExpo},
+            {"OutExpo", Ease::OutExpo},
+            {"InOutExpo", Ease::InOutExpo},
+            {"InCirc", Ease::InCirc},
+            {"OutCirc", Ease::OutCirc},
+            {"InOutCirc", Ease::InOutCirc},
+            {"InBounce", Ease::InBounce},
+            {"OutBounce", Ease::OutBounce},
+            {"InOutBounce", Ease::InOutBounce},
+            {"InBack", Ease::InBack},
+            {"OutBack", Ease::OutBack},
+            {"InOutBack", Ease::InOutBack},
+            {"InElastic", Ease::InElastic},
+            {"OutElastic", Ease::OutElastic},
+            {"InOutElastic", Ease::InOutElastic},
+        },
+        "Engine.Ease");
+}
+
 float Evaluate(Ease ease, float t) {
-    (void)kReflected;
     // The ends are pinned: several curves (exponential ones) miss them by a little.
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;

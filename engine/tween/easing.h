@@ -19,6 +19,7 @@ enum class Ease {
     InBack, OutBack, InOutBack,
     InElastic, OutElastic, InOutElastic,
 };
+ENGINE_REFLECTED_ENUM(Ease)
 
 /// The eased progress of `t` (clamped to 0..1); exactly 0 at 0 and exactly 1 at 1.
 float Evaluate(Ease ease, float t);

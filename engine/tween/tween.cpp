@@ -1,9 +1,15 @@
 #include "engine/tween/tween.h"
 
 #include "engine/core/errors.h"
+#include "engine/core/reflection.h"
 #include "engine/tween/sequence.h"
 
 namespace Engine {
+
+ENGINE_ENUM(LoopType) {
+    ReflectEnum<LoopType>({{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}}, "Engine.LoopType");
+}
+
 namespace Detail {
 
 Quat TweenValue<Quat>::Lerp(const Quat& a, const Quat& b, float t) {

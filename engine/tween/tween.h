@@ -10,11 +10,13 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflected.h"
 #include "engine/tween/easing.h"
 
 namespace Engine {
 
 enum class LoopType { Restart, Yoyo };
+ENGINE_REFLECTED_ENUM(LoopType)
 
 class Sequence;
 

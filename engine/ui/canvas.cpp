@@ -11,9 +11,11 @@
 
 namespace Engine {
 
-static const bool g_canvasEnums =
-    ReflectEnum<CanvasRenderMode>({{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"WorldSpace", CanvasRenderMode::WorldSpace}},
+ENGINE_ENUM(CanvasRenderMode) {
+    ReflectEnum<CanvasRenderMode>({{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                                   {"WorldSpace", CanvasRenderMode::WorldSpace}},
                                   "Engine.UI.CanvasRenderMode");
+}
 
 ENGINE_REFLECT(Canvas, "Engine.UI.Canvas") {
     r.Base<Behaviour>()

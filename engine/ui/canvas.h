@@ -17,6 +17,7 @@ enum class CanvasRenderMode {
     ScreenSpaceOverlay,  ///< covers the screen, drawn over the 3D scene
     WorldSpace,          ///< a rectangle in the world (health bars over units)
 };
+ENGINE_REFLECTED_ENUM(CanvasRenderMode)
 
 class Canvas : public Behaviour {
     ENGINE_REFLECTED(Canvas)

@@ -6,9 +6,11 @@
 
 namespace Engine {
 
-static const bool g_scaleModeEnum = ReflectEnum<CanvasScaleMode>(
-    {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}},
-    "Engine.UI.CanvasScaleMode");
+ENGINE_ENUM(CanvasScaleMode) {
+    ReflectEnum<CanvasScaleMode>({{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
+                                  {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}},
+                                 "Engine.UI.CanvasScaleMode");
+}
 
 ENGINE_REFLECT(CanvasScaler, "Engine.UI.CanvasScaler") {
     r.Base<Behaviour>()

@@ -13,6 +13,7 @@ enum class CanvasScaleMode {
     ConstantPixelSize,   ///< the fixed scale factor
     ScaleWithScreenSize, ///< from the reference resolution and the match
 };
+ENGINE_REFLECTED_ENUM(CanvasScaleMode)
 
 class CanvasScaler : public Behaviour {
     ENGINE_REFLECTED(CanvasScaler)

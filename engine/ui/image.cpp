@@ -2,9 +2,14 @@
 
 namespace Engine {
 
-static const bool g_imageEnums =
-    ReflectEnum<ImageType>({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}}, "Engine.UI.ImageType") &&
-    ReflectEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}}, "Engine.UI.FillMethod");
+ENGINE_ENUM(ImageType) {
+    ReflectEnum<ImageType>({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}},
+                           "Engine.UI.ImageType");
+}
+ENGINE_ENUM(FillMethod) {
+    ReflectEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}},
+                            "Engine.UI.FillMethod");
+}
 
 ENGINE_REFLECT(Image, "Engine.UI.Image") {
     r.Base<Graphic>()

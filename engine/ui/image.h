@@ -1,6 +1,7 @@
 #pragma once
 // A coloured rectangle, optionally showing a sprite, optionally filled only in part (progress bars).
 
+#include "engine/core/reflected.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -10,11 +11,13 @@ enum class ImageType {
     Simple,  ///< the whole rectangle
     Filled,  ///< the part given by the fill amount
 };
+ENGINE_REFLECTED_ENUM(ImageType)
 
 enum class FillMethod {
     Horizontal,  ///< grows from the left (origin 0) or the right (origin 1)
     Vertical,    ///< grows from the bottom (origin 0) or the top (origin 1)
 };
+ENGINE_REFLECTED_ENUM(FillMethod)
 
 class Image : public Graphic {
     ENGINE_REFLECTED(Image)

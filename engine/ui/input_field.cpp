@@ -9,9 +9,12 @@
 
 namespace Engine {
 
-static const bool g_contentTypeEnum = ReflectEnum<InputContentType>(
-    {{"Standard", InputContentType::Standard}, {"IntegerNumber", InputContentType::IntegerNumber}, {"DecimalNumber", InputContentType::DecimalNumber}},
-    "Engine.UI.InputContentType");
+ENGINE_ENUM(InputContentType) {
+    ReflectEnum<InputContentType>({{"Standard", InputContentType::Standard},
+                                   {"IntegerNumber", InputContentType::IntegerNumber},
+                                   {"DecimalNumber", InputContentType::DecimalNumber}},
+                                  "Engine.UI.InputContentType");
+}
 
 ENGINE_REFLECT(InputField, "Engine.UI.InputField") {
     r.Base<Selectable>()

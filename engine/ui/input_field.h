@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/reflected.h"
 #include "engine/reactive/signal.h"
 #include "engine/ui/selectable.h"
 
@@ -17,6 +18,7 @@ enum class InputContentType {
     IntegerNumber,  ///< digits, a leading minus
     DecimalNumber,  ///< digits, one point, a leading minus
 };
+ENGINE_REFLECTED_ENUM(InputContentType)
 
 class InputField : public Selectable, public PointerClickReceiver, public DeselectReceiver {
     ENGINE_REFLECTED(InputField)

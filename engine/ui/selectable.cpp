@@ -6,9 +6,12 @@
 
 namespace Engine {
 
-static const bool g_selectableStateEnum = ReflectEnum<SelectableState>(
-    {{"Normal", SelectableState::Normal}, {"Pressed", SelectableState::Pressed}, {"Disabled", SelectableState::Disabled}},
-    "Engine.UI.SelectableState");
+ENGINE_ENUM(SelectableState) {
+    ReflectEnum<SelectableState>({{"Normal", SelectableState::Normal},
+                                  {"Pressed", SelectableState::Pressed},
+                                  {"Disabled", SelectableState::Disabled}},
+                                 "Engine.UI.SelectableState");
+}
 
 ENGINE_REFLECT(Selectable, "Engine.UI.Selectable") {
     r.Base<Behaviour>()

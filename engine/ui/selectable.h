@@ -13,6 +13,7 @@ namespace Engine {
 class Graphic;
 
 enum class SelectableState { Normal, Pressed, Disabled };
+ENGINE_REFLECTED_ENUM(SelectableState)
 
 class Selectable : public Behaviour, public PointerDownReceiver, public PointerUpReceiver {
     ENGINE_REFLECTED(Selectable)

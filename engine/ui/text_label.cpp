@@ -6,11 +6,18 @@
 
 namespace Engine {
 
-static const bool g_alignmentEnum = ReflectEnum<TextAlignment>(
-    {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter}, {"UpperRight", TextAlignment::UpperRight},
-     {"MiddleLeft", TextAlignment::MiddleLeft}, {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-     {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter}, {"LowerRight", TextAlignment::LowerRight}},
-    "Engine.UI.TextAlignment");
+ENGINE_ENUM(TextAlignment) {
+    ReflectEnum<TextAlignment>({{"UpperLeft", TextAlignment::UpperLeft},
+                                {"UpperCenter", TextAlignment::UpperCenter},
+                                {"UpperRight", TextAlignment::UpperRight},
+                                {"MiddleLeft", TextAlignment::MiddleLeft},
+                                {"MiddleCenter", TextAlignment::MiddleCenter},
+                                {"MiddleRight", TextAlignment::MiddleRight},
+                                {"LowerLeft", TextAlignment::LowerLeft},
+                                {"LowerCenter", TextAlignment::LowerCenter},
+                                {"LowerRight", TextAlignment::LowerRight}},
+                               "Engine.UI.TextAlignment");
+}
 
 ENGINE_REFLECT(TextLabel, "Engine.UI.TextLabel") {
     r.Base<Graphic>()

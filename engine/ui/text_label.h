@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reflected.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
 
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+ENGINE_REFLECTED_ENUM(TextAlignment)
 
 class TextLabel : public Graphic {
     ENGINE_REFLECTED(TextLabel)

@@ -1,6 +1,5 @@
 #include "framework/ui/ui_config.h"
 
-#include "engine/assets/content_validators.h"
 #include "engine/core/log.h"
 #include "framework/ui/ui_entity.h"
 
@@ -23,11 +22,5 @@ int UIConfig::Validate() {
     }
     return cleared;
 }
-
-namespace {
-// The content checker reports the cleared field as a correction (written back with --fix); the
-// logged line says why.
-const bool uiConfigCheck = Engine::ContentValidators::Register<UIConfig>([](UIConfig& config, Engine::ValidationContext&) { config.Validate(); });
-}  // namespace
 
 }  // namespace Trevalo::Core::UI

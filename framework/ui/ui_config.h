@@ -13,6 +13,7 @@ namespace Trevalo::Core::UI {
 
 /// One entry of the configuration.
 struct UIEntityData {
+    ENGINE_REFLECTED_RECORD(UIEntityData)
     /// The template root to instantiate; it must carry a UIEntity (a window or a panel). May be unset:
     /// the entry is then skipped.
     Engine::Handle<Engine::SceneObject> Prefab;

@@ -4,15 +4,19 @@
 
 #include <vector>
 
+#include "engine/core/reflected.h"
+
 namespace Trevalo::Utilities {
 
 /// One point of a curve.
 struct Keyframe {
+    ENGINE_REFLECTED_RECORD(Keyframe)
     float time = 0;
     float value = 0;
 };
 
 struct AnimationCurve {
+    ENGINE_REFLECTED_RECORD(AnimationCurve)
     /// Ordered by time (AddKey keeps the order; content must list them in order).
     std::vector<Keyframe> keys;
 

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/reflected.h"
 
 namespace Trevalo::Utilities {
 
 struct Int2 {
+    ENGINE_REFLECTED_RECORD(Int2)
     int x = 0;
     int y = 0;
 

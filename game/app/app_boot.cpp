@@ -3,12 +3,13 @@
 #include "engine/assets/asset_database.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/platform.h"
-#include "engine/ui/ui_renderer.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/ui_renderer.h"
 #include "game/app/app_consts.h"
 #include "game/app/app_core.h"
 #include "game/app/console_values.h"
+#include "game/game_types.h"
 
 namespace Oskerra::Quorrin::AppCore {
 
@@ -17,7 +18,12 @@ void AppBoot::OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataD
     Engine::KeyValueStore::OpenForRuntime(runtime, Engine::DataDirectory::StoreFile());
 }
 
+void AppBoot::RegisterTypes() {
+    RegisterGameTypes();
+}
+
 void AppBoot::Start(Engine::Runtime& runtime) {
+    RegisterTypes();
     AppCore::ResetForNewRun();
     RegisterConsoleValues(runtime);
     // Without a window nothing shows the UI: laying it out and batching its quads every frame would

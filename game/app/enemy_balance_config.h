@@ -13,6 +13,7 @@ namespace Oskerra::Quorrin::Configs {
 /// One wave's bot stats and counts. Rows are looked up by position; WaveNumber, TotalNumberOfEnemies,
 /// HealthIncrease and WaveStartingCoins are authoring columns the round does not read.
 struct EnemyBalanceItem {
+    ENGINE_REFLECTED_RECORD(EnemyBalanceItem)
     std::int32_t WaveNumber = 0;
     std::int32_t RegularEnemyHealth = 0;
     float RegularEnemyDamage = 0;

@@ -9,11 +9,13 @@ namespace Oskerra::Quorrin::Configs {
 
 using Choose = LevelsConfig::OnAllCompletedChoose;
 
-static const bool g_chooseEnum = Engine::ReflectEnum<Choose>({{"RandomFromAll", Choose::RandomFromAll},
-                                                              {"LoopAll", Choose::LoopAll},
-                                                              {"RandomFromInterval", Choose::RandomFromInterval},
-                                                              {"LoopInterval", Choose::LoopInterval}},
-                                                             "Oskerra.Quorrin.Configs.LevelsConfig.OnAllCompletedChoose");
+ENGINE_ENUM(Choose) {
+    Engine::ReflectEnum<Choose>({{"RandomFromAll", Choose::RandomFromAll},
+                                 {"LoopAll", Choose::LoopAll},
+                                 {"RandomFromInterval", Choose::RandomFromInterval},
+                                 {"LoopInterval", Choose::LoopInterval}},
+                                "Oskerra.Quorrin.Configs.LevelsConfig.OnAllCompletedChoose");
+}
 
 ENGINE_REFLECT(LevelsConfig, "Oskerra.Quorrin.Configs.LevelsConfig") {
     r.Field("WhenAllLevelsCompletedChoose", &LevelsConfig::WhenAllLevelsCompletedChoose)
@@ -30,7 +32,7 @@ void LevelsConfig::ClampInterval() {
 
 // The clamp is the correction the editor applies; a looping interval that is empty after it has no
 // defined level mapping, so the check refuses it.
-static const bool g_levelsCheck = Engine::ContentValidators::Register<LevelsConfig>([](LevelsConfig& c, Engine::ValidationContext& v) {
+void LevelsConfig::Check(LevelsConfig& c, Engine::ValidationContext& v) {
     c.ClampInterval();
     if (c.WhenAllLevelsCompletedChoose == Choose::LoopInterval) {
         const int length = c.Interval.y - c.Interval.x + 1;
@@ -38,6 +40,6 @@ static const bool g_levelsCheck = Engine::ContentValidators::Register<LevelsConf
             v.Error("LoopInterval needs an interval of at least one level; Interval (" + std::to_string(c.Interval.x) + ", " +
                     std::to_string(c.Interval.y) + ") has length " + std::to_string(length));
     }
-});
+}
 
 }  // namespace Oskerra::Quorrin::Configs

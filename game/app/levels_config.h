@@ -11,6 +11,8 @@
 #include "framework/utilities/int2.h"
 #include "game/gameplay/level_data.h"
 
+namespace Engine { class ValidationContext; }
+
 namespace Oskerra::Quorrin::Configs {
 
 class LevelsConfig : public Engine::Object {
@@ -18,6 +20,7 @@ class LevelsConfig : public Engine::Object {
 public:
     /// What level to play once the level index has passed the end of Levels.
     enum class OnAllCompletedChoose : std::int32_t { RandomFromAll = 0, LoopAll = 1, RandomFromInterval = 2, LoopInterval = 3 };
+    ENGINE_REFLECTED_NESTED_ENUM(OnAllCompletedChoose)
 
     OnAllCompletedChoose WhenAllLevelsCompletedChoose = OnAllCompletedChoose::RandomFromAll;
     /// Inclusive range of indices of Levels used by the two interval choices.
@@ -36,6 +39,8 @@ public:
     /// The edit-time correction: each end of Interval raised to 0, then lowered to the last index of
     /// Levels (both become -1 for an empty list).
     void ClampInterval();
+    /// The edit-time check: ClampInterval, then an error for a looping interval left empty.
+    static void Check(LevelsConfig& config, Engine::ValidationContext& context);
 };
 
 }  // namespace Oskerra::Quorrin::Configs

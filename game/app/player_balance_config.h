@@ -15,6 +15,7 @@ namespace Oskerra::Quorrin::Configs {
 /// One level of the four tower stats with their prices. Rows are looked up by position; Level is a
 /// label the game does not read.
 struct PlayerBalanceItem {
+    ENGINE_REFLECTED_RECORD(PlayerBalanceItem)
     std::int32_t Level = 0;
     float Damage = 0;            ///< per tower bullet
     std::int32_t DamagePrice = 0;

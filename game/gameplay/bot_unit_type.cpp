@@ -4,11 +4,16 @@
 #include "game/gameplay/currency_type.h"
 
 namespace Oskerra::Quorrin {
-namespace {
-const bool kBotUnitTypeReflected = Engine::ReflectEnum<BotUnitType>(
-    {{"None", BotUnitType::None}, {"Regular", BotUnitType::Regular}, {"Fast", BotUnitType::Fast}, {"Big", BotUnitType::Big}, {"Boss", BotUnitType::Boss}},
-    "Oskerra.Quorrin.BotUnitType");
-const bool kCurrencyTypeReflected =
-    Engine::ReflectEnum<CurrencyType>({{"Money", CurrencyType::Money}, {"Gems", CurrencyType::Gems}}, "Oskerra.Quorrin.CurrencyType");
-}  // namespace
+ENGINE_ENUM(BotUnitType) {
+    Engine::ReflectEnum<BotUnitType>({{"None", BotUnitType::None},
+                                      {"Regular", BotUnitType::Regular},
+                                      {"Fast", BotUnitType::Fast},
+                                      {"Big", BotUnitType::Big},
+                                      {"Boss", BotUnitType::Boss}},
+                                     "Oskerra.Quorrin.BotUnitType");
+}
+ENGINE_ENUM(CurrencyType) {
+    Engine::ReflectEnum<CurrencyType>({{"Money", CurrencyType::Money}, {"Gems", CurrencyType::Gems}},
+                                      "Oskerra.Quorrin.CurrencyType");
+}
 }  // namespace Oskerra::Quorrin

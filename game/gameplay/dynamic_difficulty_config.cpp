@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/content_validators.h"
-
 namespace Oskerra::Quorrin::Configs {
 
 ENGINE_REFLECT(DynamicDifficultyConfig, "Oskerra.Quorrin.Configs.DynamicDifficultyConfig") {
@@ -24,9 +22,5 @@ bool DynamicDifficultyConfig::Validate() {
     return start != MatchesCoundStartAfter || wins != WinsInARowToIncreaseDifficulty || loses != LosesInARowToDecreaseDifficulty ||
            !(range == MinMaxDifficulties);
 }
-
-// The checker notices the corrected fields itself and reports them for --fix.
-static const bool g_difficultyCheck =
-    Engine::ContentValidators::Register<DynamicDifficultyConfig>([](DynamicDifficultyConfig& c, Engine::ValidationContext&) { c.Validate(); });
 
 }  // namespace Oskerra::Quorrin::Configs

@@ -9,8 +9,6 @@
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_find_target.h"
 #include "game/gameplay/components/c_nav_mesh_movement.h"
-#include "game/gameplay/es_find_target.h"
-#include "game/gameplay/es_shooting.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
 
@@ -24,10 +22,6 @@ using Trevalo::Core::ECS::SystemsEntityDisposableExtension;
 using Trevalo::Core::ManagersCore::Managers;
 
 ENGINE_REFLECT(ESNavMeshMovement, "Oskerra.Quorrin.Systems.ESNavMeshMovement") {}
-
-// The one list of the game's automatically created systems, in their declaration order: targeting
-// must match a new bot before movement reads the target it chose.
-[[maybe_unused]] static const bool gameplaySystemsListed = Trevalo::Core::ECS::SystemClasses::Register<ESFindTarget, ESNavMeshMovement, ESShooting>();
 
 Trevalo::Core::ECS::SystemDeclarations ESNavMeshMovement::Declarations() {
     using namespace Trevalo::Core::ECS;

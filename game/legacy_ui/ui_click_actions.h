@@ -18,6 +18,7 @@ namespace Oskerra::Quorrin::FrameworkUI {
 
 /// One wired callback: content writes {"target": "#Path/To/Object", "method": "ShowSettings"}.
 struct UIClickBinding {
+    ENGINE_REFLECTED_RECORD(UIClickBinding)
     Engine::Handle<Engine::SceneObject> target;
     std::string method;
 };

@@ -6,11 +6,6 @@
 
 namespace Oskerra::Quorrin::FrameworkUI {
 
-namespace {
-// The engine's loop kinds as content names them.
-const bool kLoopTypeReflected = Engine::ReflectEnum<Engine::LoopType>({{"Restart", Engine::LoopType::Restart}, {"Yoyo", Engine::LoopType::Yoyo}}, "Engine.LoopType");
-}  // namespace
-
 ENGINE_REFLECT(UILoopTween, "Oskerra.Quorrin.FrameworkUI.UILoopTween") {
     r.Base<Engine::Behaviour>()
         .Field("target", &UILoopTween::_target)
@@ -31,7 +26,6 @@ Engine::RectTransform* UILoopTween::Target() const {
 }
 
 void UILoopTween::WhenCreated() {
-    (void)kLoopTypeReflected;
     if (Engine::RectTransform* t = Target()) Remember(*t);
 }
 

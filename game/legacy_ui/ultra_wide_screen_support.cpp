@@ -9,9 +9,9 @@
 
 namespace Oskerra::Quorrin::FrameworkUI {
 
-namespace {
-const bool kSafeAreaReflected =
-    Engine::ReflectEnum<SafeArea>({{"Default", SafeArea::Default}, {"iPhoneX", SafeArea::iPhoneX}}, "Oskerra.Quorrin.FrameworkUI.SafeArea");
+ENGINE_ENUM(SafeArea) {
+    Engine::ReflectEnum<SafeArea>({{"Default", SafeArea::Default}, {"iPhoneX", SafeArea::iPhoneX}},
+                                  "Oskerra.Quorrin.FrameworkUI.SafeArea");
 }
 
 ENGINE_REFLECT(UltraWideScreenSupport, "Oskerra.Quorrin.FrameworkUI.UltraWideScreenSupport") {
@@ -23,7 +23,6 @@ float UltraWideScreenSupport::ToAnotherSystemValue(float currFrom, float minFrom
 }
 
 void UltraWideScreenSupport::WhenStarted() {
-    (void)kSafeAreaReflected;
     Apply();
 }
 

@@ -10,6 +10,7 @@
 namespace Oskerra::Quorrin::FrameworkUI {
 
 enum class SafeArea { Default = 0, iPhoneX = 1 };
+ENGINE_REFLECTED_ENUM(SafeArea)
 
 class UltraWideScreenSupport : public Engine::Behaviour {
     ENGINE_REFLECTED(UltraWideScreenSupport)

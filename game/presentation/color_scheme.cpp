@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/assets/content_validators.h"
 #include "game/presentation/color_schemes_types.h"
 
 namespace Oskerra::Quorrin::Configs {
 
-static const bool g_colorSchemes = Engine::ReflectEnum<ColorSchemes>(
-    {{"ColorScheme1", ColorSchemes::ColorScheme1}, {"ColorScheme2", ColorSchemes::ColorScheme2}, {"ColorScheme3", ColorSchemes::ColorScheme3}},
-    "Oskerra.Quorrin.Configs.ColorSchemes");
-static const bool g_changeLogic = Engine::ReflectEnum<ColorSchemeChangeLogic>(
-    {{"RandomEveryLevel", ColorSchemeChangeLogic::RandomEveryLevel},
-     {"RandomEveryXCompletedLevels", ColorSchemeChangeLogic::RandomEveryXCompletedLevels},
-     {"ChangeWithLevelProgression", ColorSchemeChangeLogic::ChangeWithLevelProgression}},
-    "Oskerra.Quorrin.Configs.ColorSchemeChangeLogic");
+ENGINE_ENUM(ColorSchemes) {
+    Engine::ReflectEnum<ColorSchemes>({{"ColorScheme1", ColorSchemes::ColorScheme1},
+                                       {"ColorScheme2", ColorSchemes::ColorScheme2},
+                                       {"ColorScheme3", ColorSchemes::ColorScheme3}},
+                                      "Oskerra.Quorrin.Configs.ColorSchemes");
+}
+ENGINE_ENUM(ColorSchemeChangeLogic) {
+    Engine::ReflectEnum<ColorSchemeChangeLogic>(
+        {{"RandomEveryLevel", ColorSchemeChangeLogic::RandomEveryLevel},
+         {"RandomEveryXCompletedLevels", ColorSchemeChangeLogic::RandomEveryXCompletedLevels},
+         {"ChangeWithLevelProgression", ColorSchemeChangeLogic::ChangeWithLevelProgression}},
+        "Oskerra.Quorrin.Configs.ColorSchemeChangeLogic");
+}
 
 ENGINE_RECORD(MaterialColor, "Oskerra.Quorrin.Configs.MaterialColor") {
     r.Field("MaterialName", &MaterialColor::MaterialName)
@@ -58,8 +62,5 @@ bool ColorScheme::Validate() {
     changed |= SchemeColors.size() != entries;
     return changed;
 }
-
-static const bool g_schemeCheck =
-    Engine::ContentValidators::Register<ColorScheme>([](ColorScheme& scheme, Engine::ValidationContext&) { scheme.Validate(); });
 
 }  // namespace Oskerra::Quorrin::Configs

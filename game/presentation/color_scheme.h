@@ -13,6 +13,7 @@
 namespace Oskerra::Quorrin::Configs {
 
 struct MaterialColor {
+    ENGINE_REFLECTED_RECORD(MaterialColor)
     /// The material's name, for display.
     std::string MaterialName;
     /// The shared material written to (not owned).

@@ -2,13 +2,17 @@
 
 namespace Oskerra::Quorrin::Configs {
 
-static const bool g_soundTypes = Engine::ReflectEnum<SoundTypes>({{"UIButtonClick", SoundTypes::UIButtonClick},
-                                                                  {"PlaceHolder1", SoundTypes::PlaceHolder1},
-                                                                  {"PlaceHolder2", SoundTypes::PlaceHolder2},
-                                                                  {"PlaceHolder3", SoundTypes::PlaceHolder3}},
-                                                                 "Oskerra.Quorrin.Configs.SoundTypes");
-static const bool g_musicTypes =
-    Engine::ReflectEnum<MusicTypes>({{"DefaultMusic", MusicTypes::DefaultMusic}}, "Oskerra.Quorrin.Configs.MusicTypes");
+ENGINE_ENUM(SoundTypes) {
+    Engine::ReflectEnum<SoundTypes>({{"UIButtonClick", SoundTypes::UIButtonClick},
+                                     {"PlaceHolder1", SoundTypes::PlaceHolder1},
+                                     {"PlaceHolder2", SoundTypes::PlaceHolder2},
+                                     {"PlaceHolder3", SoundTypes::PlaceHolder3}},
+                                    "Oskerra.Quorrin.Configs.SoundTypes");
+}
+ENGINE_ENUM(MusicTypes) {
+    Engine::ReflectEnum<MusicTypes>({{"DefaultMusic", MusicTypes::DefaultMusic}},
+                                    "Oskerra.Quorrin.Configs.MusicTypes");
+}
 
 ENGINE_RECORD(AudioClipParameters, "Oskerra.Quorrin.Configs.AudioClipParameters") {
     r.Field("Clip", &AudioClipParameters::Clip).Field("Volume", &AudioClipParameters::Volume);

@@ -13,6 +13,7 @@ namespace Oskerra::Quorrin::Configs {
 
 /// One clip and the volume it plays at.
 struct AudioClipParameters {
+    ENGINE_REFLECTED_RECORD(AudioClipParameters)
     /// The clip (a shared asset); may be unset, which playing reports as a missing clip.
     Engine::Handle<Engine::AudioClip> Clip;
     /// 0..1: the one-shot's volume scale, or the music source's volume.

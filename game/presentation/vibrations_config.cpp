@@ -2,10 +2,12 @@
 
 namespace Oskerra::Quorrin::Configs {
 
-static const bool g_vibrationsTypes = Engine::ReflectEnum<VibrationsTypes>({{"UIButtonClick", VibrationsTypes::UIButtonClick},
-                                                                           {"RoundWin", VibrationsTypes::RoundWin},
-                                                                           {"RoundLose", VibrationsTypes::RoundLose}},
-                                                                          "Oskerra.Quorrin.Configs.VibrationsTypes");
+ENGINE_ENUM(VibrationsTypes) {
+    Engine::ReflectEnum<VibrationsTypes>({{"UIButtonClick", VibrationsTypes::UIButtonClick},
+                                          {"RoundWin", VibrationsTypes::RoundWin},
+                                          {"RoundLose", VibrationsTypes::RoundLose}},
+                                         "Oskerra.Quorrin.Configs.VibrationsTypes");
+}
 
 ENGINE_RECORD(VibrationParameters, "Oskerra.Quorrin.Configs.VibrationParameters") {
     r.Field("HapticType", &VibrationParameters::HapticType)

@@ -12,6 +12,7 @@
 namespace Oskerra::Quorrin::Configs {
 
 struct VibrationParameters {
+    ENGINE_REFLECTED_RECORD(VibrationParameters)
     /// Played on devices that support haptics.
     Engine::HapticKind HapticType = Engine::HapticKind::Selection;
     /// Without haptics: true vibrates for Duration at Strength; false gives the default 10 ms pulse.

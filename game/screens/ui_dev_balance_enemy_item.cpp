@@ -16,15 +16,6 @@ using Configs::EnemyBalanceItem;
 using E = UIDevBalanceEnemyEnum;
 
 namespace {
-const bool kEnumReflected = Engine::ReflectEnum<E>(
-    {{"RegularEnemyHealth", E::RegularEnemyHealth}, {"RegularEnemyDamage", E::RegularEnemyDamage}, {"RegularEnemySpeed", E::RegularEnemySpeed},
-     {"RegularEnemyCoinDrop", E::RegularEnemyCoinDrop}, {"FastEnemyHealth", E::FastEnemyHealth}, {"FastEnemyDamage", E::FastEnemyDamage},
-     {"FastEnemySpeed", E::FastEnemySpeed}, {"FastEnemyCoinDrop", E::FastEnemyCoinDrop}, {"BigEnemyHealth", E::BigEnemyHealth},
-     {"BigEnemyDamage", E::BigEnemyDamage}, {"BigEnemySpeed", E::BigEnemySpeed}, {"BigEnemyCoinDrop", E::BigEnemyCoinDrop},
-     {"BossEnemyHealth", E::BossEnemyHealth}, {"BossEnemyDamage", E::BossEnemyDamage}, {"BossEnemySpeed", E::BossEnemySpeed},
-     {"BossEnemyCoinDrop", E::BossEnemyCoinDrop}, {"RegularEnemiesNumber", E::RegularEnemiesNumber}, {"FastEnemiesNumber", E::FastEnemiesNumber},
-     {"BigEnemiesNumber", E::BigEnemiesNumber}, {"BossEnemiesNumber", E::BossEnemiesNumber}, {"WaveStartingCoins", E::WaveStartingCoins}},
-    "Oskerra.Quorrin.UI.UIDevBalanceEnemyEnum");
 
 using Field = std::variant<std::int32_t EnemyBalanceItem::*, float EnemyBalanceItem::*>;
 
@@ -67,8 +58,32 @@ std::string Shown(E type, float value) {
 }
 }  // namespace
 
+ENGINE_ENUM(E) {
+    Engine::ReflectEnum<E>({{"RegularEnemyHealth", E::RegularEnemyHealth},
+                            {"RegularEnemyDamage", E::RegularEnemyDamage},
+                            {"RegularEnemySpeed", E::RegularEnemySpeed},
+                            {"RegularEnemyCoinDrop", E::RegularEnemyCoinDrop},
+                            {"FastEnemyHealth", E::FastEnemyHealth},
+                            {"FastEnemyDamage", E::FastEnemyDamage},
+                            {"FastEnemySpeed", E::FastEnemySpeed},
+                            {"FastEnemyCoinDrop", E::FastEnemyCoinDrop},
+                            {"BigEnemyHealth", E::BigEnemyHealth},
+                            {"BigEnemyDamage", E::BigEnemyDamage},
+                            {"BigEnemySpeed", E::BigEnemySpeed},
+                            {"BigEnemyCoinDrop", E::BigEnemyCoinDrop},
+                            {"BossEnemyHealth", E::BossEnemyHealth},
+                            {"BossEnemyDamage", E::BossEnemyDamage},
+                            {"BossEnemySpeed", E::BossEnemySpeed},
+                            {"BossEnemyCoinDrop", E::BossEnemyCoinDrop},
+                            {"RegularEnemiesNumber", E::RegularEnemiesNumber},
+                            {"FastEnemiesNumber", E::FastEnemiesNumber},
+                            {"BigEnemiesNumber", E::BigEnemiesNumber},
+                            {"BossEnemiesNumber", E::BossEnemiesNumber},
+                            {"WaveStartingCoins", E::WaveStartingCoins}},
+                           "Oskerra.Quorrin.UI.UIDevBalanceEnemyEnum");
+}
+
 ENGINE_REFLECT(UIDevBalanceEnemyItem, "Oskerra.Quorrin.UI.UIDevBalanceEnemyItem") {
-    (void)kEnumReflected;
     r.Base<Trevalo::Utilities::MBWithLog>()
         .Field("_nameTxt", &UIDevBalanceEnemyItem::_nameTxt)
         .Field("_inputField", &UIDevBalanceEnemyItem::_inputField)

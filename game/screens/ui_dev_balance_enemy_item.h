@@ -31,6 +31,7 @@ enum class UIDevBalanceEnemyEnum {
     RegularEnemiesNumber = 16, FastEnemiesNumber = 17, BigEnemiesNumber = 18, BossEnemiesNumber = 19,
     WaveStartingCoins = 20,
 };
+ENGINE_REFLECTED_ENUM(UIDevBalanceEnemyEnum)
 
 class UIDevBalanceEnemyItem : public Trevalo::Utilities::MBWithLog {
     ENGINE_REFLECTED(UIDevBalanceEnemyItem)

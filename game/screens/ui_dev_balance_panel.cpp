@@ -3,16 +3,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "framework/utilities/extensions/button_stream_extension.h"
+#include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/screens/ui_dev_balance_player_tab.h"
 #include "game/screens/ui_dev_balance_tab.h"
 
 namespace Oskerra::Quorrin::UI {
 
 namespace {
-const bool kEnumReflected = Engine::ReflectEnum<UIDevBalanceTabEnum>(
-    {{"Enemy", UIDevBalanceTabEnum::Enemy}, {"PlayerMenu", UIDevBalanceTabEnum::PlayerMenu}, {"Player", UIDevBalanceTabEnum::Player}},
-    "Oskerra.Quorrin.UI.UIDevBalanceTabEnum");
 
 void Tint(Engine::Button* button, bool selected) {
     if (!button) return;
@@ -24,8 +21,14 @@ void SetActive(Engine::Component* c, bool active) {
 }
 }  // namespace
 
+ENGINE_ENUM(UIDevBalanceTabEnum) {
+    Engine::ReflectEnum<UIDevBalanceTabEnum>({{"Enemy", UIDevBalanceTabEnum::Enemy},
+                                              {"PlayerMenu", UIDevBalanceTabEnum::PlayerMenu},
+                                              {"Player", UIDevBalanceTabEnum::Player}},
+                                             "Oskerra.Quorrin.UI.UIDevBalanceTabEnum");
+}
+
 ENGINE_REFLECT(UIDevBalancePanel, "Oskerra.Quorrin.UI.UIDevBalancePanel") {
-    (void)kEnumReflected;
     r.Base<Trevalo::Utilities::MBWithLog>()
         .Field("_closeBtn", &UIDevBalancePanel::_closeBtn)
         .Field("_enemyBalanceBtn", &UIDevBalancePanel::_enemyBalanceBtn)

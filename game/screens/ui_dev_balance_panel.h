@@ -14,6 +14,7 @@ class UIDevBalanceTab;
 class UIDevBalancePlayerTab;
 
 enum class UIDevBalanceTabEnum { Enemy = 0, PlayerMenu = 1, Player = 2 };
+ENGINE_REFLECTED_ENUM(UIDevBalanceTabEnum)
 
 class UIDevBalancePanel : public Trevalo::Utilities::MBWithLog {
     ENGINE_REFLECTED(UIDevBalancePanel)

@@ -57,10 +57,6 @@ std::vector<PlayerBalanceItem>* PlayerRows(Engine::Object* table) {
 }  // namespace DevBalance
 
 namespace {
-const bool kEnumReflected = Engine::ReflectEnum<P>({{"Damage", P::Damage}, {"DamagePrice", P::DamagePrice}, {"FireRate", P::FireRate},
-                                                    {"FireRatePrice", P::FireRatePrice}, {"Hp", P::Hp}, {"HpPrice", P::HpPrice},
-                                                    {"RegenHp", P::RegenHp}, {"RegenHpPrice", P::RegenHpPrice}},
-                                                   "Oskerra.Quorrin.UI.UIDevBalancePlayerEnum");
 
 using Field = std::variant<std::int32_t PlayerBalanceItem::*, float PlayerBalanceItem::*>;
 const Field kFields[] = {&PlayerBalanceItem::Damage, &PlayerBalanceItem::DamagePrice, &PlayerBalanceItem::FireRate, &PlayerBalanceItem::FireRatePrice,
@@ -77,8 +73,19 @@ bool IsFloat(P type) { return std::holds_alternative<float PlayerBalanceItem::*>
 std::string Shown(P type, float value) { return IsFloat(type) ? fmt::format("{}", value) : fmt::format("{}", static_cast<std::int64_t>(value)); }
 }  // namespace
 
+ENGINE_ENUM(P) {
+    Engine::ReflectEnum<P>({{"Damage", P::Damage},
+                            {"DamagePrice", P::DamagePrice},
+                            {"FireRate", P::FireRate},
+                            {"FireRatePrice", P::FireRatePrice},
+                            {"Hp", P::Hp},
+                            {"HpPrice", P::HpPrice},
+                            {"RegenHp", P::RegenHp},
+                            {"RegenHpPrice", P::RegenHpPrice}},
+                           "Oskerra.Quorrin.UI.UIDevBalancePlayerEnum");
+}
+
 ENGINE_REFLECT(UIDevBalancePlayerItem, "Oskerra.Quorrin.UI.UIDevBalancePlayerItem") {
-    (void)kEnumReflected;
     r.Base<Trevalo::Utilities::MBWithLog>()
         .Field("_nameTxt", &UIDevBalancePlayerItem::_nameTxt)
         .Field("_inputField", &UIDevBalancePlayerItem::_inputField)

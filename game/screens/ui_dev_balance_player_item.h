@@ -24,6 +24,7 @@ namespace Oskerra::Quorrin::UI {
 
 /// The editable fields of a player balance row; the four prices are integers, the others floats.
 enum class UIDevBalancePlayerEnum { Damage = 0, DamagePrice = 1, FireRate = 2, FireRatePrice = 3, Hp = 4, HpPrice = 5, RegenHp = 6, RegenHpPrice = 7 };
+ENGINE_REFLECTED_ENUM(UIDevBalancePlayerEnum)
 
 namespace DevBalance {
 /// A decimal number ("12.7", " -3 ", "+5", "1e3"), finite; false for anything else.

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "framework/utilities/extensions/button_stream_extension.h"
+#include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/app/core_config.h"
 #include "game/app/mconfig.h"
 #include "game/app/mdata.h"
@@ -22,15 +22,19 @@ using Trevalo::Core::Extensions::ButtonStreamExtension;
 using Trevalo::Core::ManagersCore::Managers;
 
 namespace {
-const bool kEnumRegistered = Engine::ReflectEnum<UIPlayerStatEnum>(
-    {{"Damage", UIPlayerStatEnum::Damage}, {"FireRate", UIPlayerStatEnum::FireRate}, {"Hp", UIPlayerStatEnum::Hp}, {"RegenHp", UIPlayerStatEnum::RegenHp}},
-    "Oskerra.Quorrin.UI.UIPlayerStatEnum");
 
 [[noreturn]] void BadStat() { throw Engine::ArgumentOutOfRangeError("_playerStat", "Not one of Damage, FireRate, Hp, RegenHp."); }
 }  // namespace
 
+ENGINE_ENUM(UIPlayerStatEnum) {
+    Engine::ReflectEnum<UIPlayerStatEnum>({{"Damage", UIPlayerStatEnum::Damage},
+                                           {"FireRate", UIPlayerStatEnum::FireRate},
+                                           {"Hp", UIPlayerStatEnum::Hp},
+                                           {"RegenHp", UIPlayerStatEnum::RegenHp}},
+                                          "Oskerra.Quorrin.UI.UIPlayerStatEnum");
+}
+
 ENGINE_REFLECT(UIPlayerStatElement, "Oskerra.Quorrin.UI.UIPlayerStatElement") {
-    (void)kEnumRegistered;
     r.Field("_playerStat", &UIPlayerStatElement::_playerStat)
         .Field("_isMainMenuElement", &UIPlayerStatElement::_isMainMenuElement)
         .Field("_itemValueTxt", &UIPlayerStatElement::_itemValueTxt)

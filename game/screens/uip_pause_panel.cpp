@@ -2,7 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "framework/operations/operations.h"
-#include "framework/utilities/extensions/button_stream_extension.h"
+#include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/app/open_main_menu_operation.h"
 
 namespace Oskerra::Quorrin::UI {

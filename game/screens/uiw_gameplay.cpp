@@ -10,7 +10,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
-#include "framework/utilities/extensions/button_stream_extension.h"
+#include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/app/core_config.h"
 #include "game/app/mconfig.h"
 #include "game/app/mdata.h"

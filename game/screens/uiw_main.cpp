@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "framework/utilities/extensions/button_stream_extension.h"
+#include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/app/mconfig.h"
 #include "game/app/mdata.h"
 #include "game/gameplay/mgame.h"

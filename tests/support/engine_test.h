@@ -1,6 +1,7 @@
 #pragma once
 // Base fixture of every scene test: a fresh runtime with a deterministic clock, the log captured
 // (nothing reaches stderr unless a test asks), and the global random generator at a fixed seed.
+// The reflected types of the layer under test are registered before any test runs (test_main.cpp).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@
 #include "engine/core/world.h"
 
 namespace Testing {
+
+/// Registers the types of the layer a test executable covers: the engine's, the framework's (with
+/// the engine's) or the game's (with both). Each executable links one definition (tests/CMakeLists.txt
+/// picks it from the libraries the tests link); test_main.cpp calls it before the tests run.
+void RegisterTypesUnderTest();
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -11,15 +11,14 @@
 
 namespace Trevalo::Modules::Input {
 
-namespace {
-const bool swipeDirectionRegistered = Engine::ReflectEnum<MInput::SwipeDirection>(
-    {{"None", MInput::SwipeDirection::None},
-     {"Right", MInput::SwipeDirection::Right},
-     {"Left", MInput::SwipeDirection::Left},
-     {"Up", MInput::SwipeDirection::Up},
-     {"Down", MInput::SwipeDirection::Down}},
-    "Trevalo.Modules.Input.MInput.SwipeDirection");
-}  // namespace
+ENGINE_ENUM(MInput::SwipeDirection) {
+    Engine::ReflectEnum<MInput::SwipeDirection>({{"None", MInput::SwipeDirection::None},
+                                                 {"Right", MInput::SwipeDirection::Right},
+                                                 {"Left", MInput::SwipeDirection::Left},
+                                                 {"Up", MInput::SwipeDirection::Up},
+                                                 {"Down", MInput::SwipeDirection::Down}},
+                                                "Trevalo.Modules.Input.MInput.SwipeDirection");
+}
 
 ENGINE_REFLECT(MInput, "Trevalo.Modules.Input.MInput") {
     r.Field("_inputImage", &MInput::_inputImage)

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/reflected.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
@@ -32,6 +33,7 @@ class MInput : public Trevalo::Core::ManagersCore::Manager<MInput> {
     ENGINE_REFLECTED(MInput)
 public:
     enum class SwipeDirection { None = 0, Right = 1, Left = 2, Up = 3, Down = 4 };
+    ENGINE_REFLECTED_NESTED_ENUM(SwipeDirection)
 
     MInput();
     ~MInput() override;

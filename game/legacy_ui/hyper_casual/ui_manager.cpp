@@ -1,19 +1,12 @@
 #include "game/legacy_ui/hyper_casual/ui_manager.h"
 
 #include "game/legacy_ui/ui_base_canvas.h"
-#include "game/legacy_ui/ui_click_actions.h"
 
 namespace Oskerra::Quorrin::FrameworkUI::HyperCasual {
 
 ENGINE_REFLECT(UIManager, "Oskerra.Quorrin.FrameworkUI.HyperCasual.UIManager") { r.Base<UIBaseManager>(); }
 
-namespace {
-const bool kActions = UIClickActions::Register<UIManager>("Initialize", &UIManager::Initialize) &&
-                      UIClickActions::Register<UIManager>("ShowSettings", &UIManager::ShowSettings);
-}
-
 void UIManager::WhenCreated() {
-    (void)kActions;
     UIBaseManager::WhenCreated();
     Initialize();
 }

@@ -3,7 +3,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
-#include "game/legacy_ui/ui_click_actions.h"
 
 namespace Oskerra::Quorrin::FrameworkUI::HyperCasual {
 
@@ -17,16 +16,7 @@ ENGINE_REFLECT(UISettingsView, "Oskerra.Quorrin.FrameworkUI.HyperCasual.UISettin
         .Field("privacyPolicyUrl", &UISettingsView::_privacyPolicyUrl);
 }
 
-namespace {
-const bool kActions = UIClickActions::Register<UISettingsView>("ClickSoundButtonHandler", &UISettingsView::ClickSoundButtonHandler) &&
-                      UIClickActions::Register<UISettingsView>("ClickTermsOfUseButtonHandler", &UISettingsView::ClickTermsOfUseButtonHandler) &&
-                      UIClickActions::Register<UISettingsView>("ClickPrivacyPolicyButtonHandler", &UISettingsView::ClickPrivacyPolicyButtonHandler) &&
-                      UIClickActions::Register<UISettingsView>("ClickHideSettingsButtonHandler", &UISettingsView::ClickHideSettingsButtonHandler) &&
-                      UIClickActions::Register<UISettingsView>("UpdateSoundImage", &UISettingsView::UpdateSoundImage);
-}
-
 void UISettingsView::WhenEnabled() {
-    (void)kActions;
     UpdateSoundImage();
 }
 

@@ -11,19 +11,24 @@ namespace AssetTest {
 namespace {
 
 // Like the level list's check: both ends of the interval are clamped to the list's indices.
-const bool settingsCheck = ContentValidators::Register<Settings>([](Settings& s, ValidationContext& v) {
+void CheckSettings(Settings& s, ValidationContext& v) {
     const int last = static_cast<int>(s.levels.size()) - 1;
     s.interval.x = std::min(std::max(s.interval.x, 0), last);
     s.interval.y = std::min(std::max(s.interval.y, 0), last);
     if (s.levels.empty()) v.Warning("no levels");
-});
-const bool turretCheck = ContentValidators::Register<Turret>([](Turret& t, ValidationContext& v) {
+}
+void CheckTurret(Turret& t, ValidationContext& v) {
     if (t.range < 0) t.range = 0;
     if (t.range > 100) v.Error("range above 100");
-});
+}
 
 class ContentCheckerTest : public ContentTest {
 protected:
+  ContentCheckerTest() {
+      ContentValidators::Register<Settings>(&CheckSettings);
+      ContentValidators::Register<Turret>(&CheckTurret);
+  }
+
     static std::vector<std::string> Lines(const ContentCheckReport& r) {
         std::vector<std::string> out;
         for (const auto& i : r.issues) out.push_back(i.text);

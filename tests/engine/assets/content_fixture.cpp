@@ -7,7 +7,14 @@ using namespace Engine;
 
 namespace AssetTest {
 
-static const bool kindsRegistered = ReflectEnum<Kind>({{"None", Kind::None}, {"Regular", Kind::Regular}, {"Fast", Kind::Fast}, {"Big", Kind::Big}, {"Boss", Kind::Boss}}, "Tests.Kind");
+ENGINE_ENUM(Kind) {
+    ReflectEnum<Kind>({{"None", Kind::None},
+                       {"Regular", Kind::Regular},
+                       {"Fast", Kind::Fast},
+                       {"Big", Kind::Big},
+                       {"Boss", Kind::Boss}},
+                      "Tests.Kind");
+}
 
 ENGINE_RECORD(Pair, "Tests.Pair") { r.Field("x", &Pair::x).Field("y", &Pair::y); }
 ENGINE_RECORD(Row, "Tests.Row") { r.Field("health", &Row::health).Field("speed", &Row::speed).Field("tint", &Row::tint); }
@@ -43,6 +50,7 @@ ENGINE_REFLECT(Settings, "Tests.Settings") {
 ENGINE_REFLECT(Panel, "Tests.Panel") { r.Base<Transform>().Field("size", &Panel::size); }
 
 ContentTest::ContentTest() {
+    RegisterReflected<Kind, Pair, Row, Paint, Turret, Everything, Settings, Panel>();
     std::random_device rd;
     _tmp = std::filesystem::temp_directory_path() / ("quorrin-assets-" + std::to_string(rd()));
     root = _tmp / "content";

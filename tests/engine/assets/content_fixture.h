@@ -16,8 +16,10 @@
 namespace AssetTest {
 
 enum class Kind { None = -1, Regular = 0, Fast = 1, Big = 2, Boss = 3 };
+ENGINE_REFLECTED_ENUM(Kind)
 
 struct Pair {
+    ENGINE_REFLECTED_RECORD(Pair)
     int x = 0;
     int y = 0;
     bool operator==(const Pair&) const = default;
@@ -30,6 +32,7 @@ struct Boxed {
 };
 
 struct Row {
+    ENGINE_REFLECTED_RECORD(Row)
     int health = 0;
     float speed = 0;
     Boxed<Engine::Color> tint;

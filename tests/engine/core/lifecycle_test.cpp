@@ -35,7 +35,11 @@ ENGINE_REFLECT(Recorder, "Tests.Recorder") { r.Field("tag", &Recorder::tag); }
 
 class LifecycleTest : public Testing::EngineTest {
 protected:
-    LifecycleTest() { g_calls.clear(); g_nextTag.clear(); }
+  LifecycleTest() {
+      RegisterReflected<Recorder>();
+      g_calls.clear();
+      g_nextTag.clear();
+  }
 
     // A detached template: root(a, b) with child(c).
     std::unique_ptr<SceneObject> MakeTemplate(bool rootActive, bool childActive = true) {

@@ -10,6 +10,7 @@ using namespace Engine;
 namespace ObjTest {
 
 struct Stats {
+    ENGINE_REFLECTED_RECORD(Stats)
     int hp = 0;
     std::vector<float> rates;
 };
@@ -44,7 +45,10 @@ class WideTransform : public Transform {
 };
 ENGINE_REFLECT(WideTransform, "Tests.WideTransform") { r.Base<Transform>(); }
 
-class ObjectsTest : public Testing::EngineTest {};
+class ObjectsTest : public Testing::EngineTest {
+  protected:
+    ObjectsTest() { RegisterReflected<Stats, Holder, WideTransform>(); }
+};
 
 TEST_F(ObjectsTest, HandlesReadNullOnceTheirObjectIsDestroyed) {
     SceneObject* o = World().CreateObject("O");

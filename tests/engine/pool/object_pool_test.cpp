@@ -37,6 +37,7 @@ using Calls = std::vector<std::string>;
 class ObjectPoolTest : public Testing::EngineTest {
 protected:
     ObjectPoolTest() {
+        Engine::RegisterReflected<PoolProbe>();
         g_calls.clear();
         pool = World().CreateObject("Pool")->AddComponent<ObjectPool>();
         pool->GetTransform().SetPosition({100, 0, 0});

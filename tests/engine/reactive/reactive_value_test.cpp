@@ -119,7 +119,10 @@ TEST(ReactiveValueReflectionTest, DescribesAWrapperOfTheValueType) {
     EXPECT_EQ(heard, 11);
 }
 
-class ReactiveValueInstantiateTest : public Testing::EngineTest {};
+class ReactiveValueInstantiateTest : public Testing::EngineTest {
+  protected:
+    ReactiveValueInstantiateTest() { Engine::RegisterReflected<Counter>(); }
+};
 
 TEST_F(ReactiveValueInstantiateTest, InstantiateCopiesTheCurrentValue) {
     auto tpl = SceneObject::CreateDetached("Tpl");

@@ -34,6 +34,8 @@ UI_TEST_REFLECT(NeverRegistered, UIWindow)
 #undef UI_TEST_REFLECT
 
 UIManagerTest::UIManagerTest() {
+    Engine::RegisterReflected<WindowA, WindowB, WindowC, WindowD, DependentOne, DependentTwo, SelfPanel,
+                              PopUp, PlainPanel, NeverRegistered>();
     Journal().clear();
     Engine::Input::Reset();
     Engine::Screen::SetSize(1080, 1920);

@@ -52,6 +52,7 @@ void SetField(Engine::Object& object, std::string_view name, const F& value) {
 
 class PresentationTest : public Testing::EngineTest {
 protected:
+    PresentationTest() { Engine::RegisterReflected<EarlyWindow, LaterWindow>(); }
     /// A new inactive object: components added to it wait for Activate() to be created and enabled.
     Engine::SceneObject* Inactive(const std::string& name) {
         Engine::SceneObject* o = World().CreateObject(name);

@@ -1,0 +1,9 @@
+#pragma once
+// The animation module's reflected types, registered explicitly from the start-up path.
+
+namespace Engine {
+
+/// Registers the module's reflected classes, records and enumerations (idempotent).
+void RegisterAnimationTypes();
+
+}  // namespace Engine

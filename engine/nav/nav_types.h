@@ -1,0 +1,9 @@
+#pragma once
+// The nav module's reflected types, registered explicitly from the start-up path.
+
+namespace Engine {
+
+/// Registers the module's reflected classes, records and enumerations (idempotent).
+void RegisterNavTypes();
+
+}  // namespace Engine

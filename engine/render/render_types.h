@@ -1,0 +1,9 @@
+#pragma once
+// The render module's reflected types, registered explicitly from the start-up path.
+
+namespace Engine {
+
+/// Registers the module's reflected classes, records and enumerations (idempotent).
+void RegisterRenderTypes();
+
+}  // namespace Engine
