@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libglm-dev libstb-dev
   libsqlite3-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 
 ensure_packages() {
@@ -35,6 +35,8 @@ jobs() { nproc 2>/dev/null || echo 2; }
 
 build() {  # build PRESET [cmake --build options...]
   local preset=$1; shift
+  # The layer check reads CMake's code model, which CMake writes only when asked before it configures.
+  mkdir -p "build/$preset/.cmake/api/v1/query" && touch "build/$preset/.cmake/api/v1/query/codemodel-v2"
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" --parallel "$(jobs)" "$@"
 }

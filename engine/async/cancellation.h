@@ -7,7 +7,7 @@
 
 #include "engine/async/scheduler.h"
 #include "engine/core/errors.h"
-#include "engine/reactive/subscribers.h"
+#include "engine/core/subscribers.h"
 
 namespace Engine {
 

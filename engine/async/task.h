@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/async/cancellation.h"
+#include "engine/core/disposable.h"
 #include "engine/core/object.h"
-#include "engine/reactive/disposable.h"
 
 namespace Engine {
 

@@ -26,9 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine {
-class Runtime;
-}
+#include "engine/core/fwd.h"
 
 namespace Engine::Automation {
 

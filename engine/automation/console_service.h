@@ -17,10 +17,7 @@
 
 #include "engine/automation/console.h"
 #include "engine/automation/line_reader.h"
-
-namespace Engine {
-class Runtime;
-}
+#include "engine/core/fwd.h"
 
 namespace Engine::Automation {
 

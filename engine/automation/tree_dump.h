@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
-class World;
-class SceneObject;
-class Object;
-}  // namespace Engine
+#include "engine/core/fwd.h"
 
 namespace Engine::Automation {
 

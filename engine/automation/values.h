@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
-class Runtime;
-}
+#include "engine/core/fwd.h"
 
 namespace Engine::Automation {
 

@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
+#include "engine/nav/internal/detour_mesh.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/nav/nav_internal.h"
 #include "engine/nav/nav_mesh_source.h"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/nav/nav_internal.h"
+#include "engine/nav/internal/detour_mesh.h"
 
 namespace Engine::NavDetail {
 namespace {

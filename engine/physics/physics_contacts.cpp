@@ -4,7 +4,7 @@
 // a target) between two steps.
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_state.h"
 
 namespace Engine::PhysicsDetail {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_state.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/trigger_events.h"
 

@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/scene_object.h"
-#include "engine/physics/physics_internal.h"
+#include "engine/physics/internal/physics_state.h"
 #include "engine/physics/physics_world.h"
 
 namespace Engine {

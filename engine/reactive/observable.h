@@ -16,10 +16,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "engine/core/disposable.h"
 #include "engine/core/errors.h"
+#include "engine/core/subscribers.h"
 #include "engine/core/time.h"
-#include "engine/reactive/disposable.h"
-#include "engine/reactive/subscribers.h"
 
 namespace Engine {
 

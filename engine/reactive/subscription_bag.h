@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/reactive/disposable.h"
+#include "engine/core/disposable.h"
 
 namespace Engine {
 

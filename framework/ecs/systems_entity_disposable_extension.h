@@ -3,7 +3,7 @@
 //   SystemsEntityDisposableExtension::AddToEntityDisposable(cWeapon->Shoot.Subscribe(...), this, entity);
 // The subscription then ends when the entity leaves the system.
 
-#include "engine/reactive/disposable.h"
+#include "engine/core/disposable.h"
 #include "framework/ecs/on_entity_system.h"
 
 namespace Trevalo::Core::ECS {

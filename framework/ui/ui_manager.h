@@ -30,18 +30,12 @@
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_entity.h"
 #include "framework/ui/ui_panel.h"
 #include "framework/ui/ui_window.h"
-
-namespace Engine {
-class Canvas;
-class CanvasGroup;
-class CanvasScaler;
-class Image;
-}  // namespace Engine
 
 namespace Trevalo::Core::UI {
 

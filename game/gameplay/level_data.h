@@ -6,8 +6,8 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
+#include "engine/core/disposable.h"
 #include "engine/core/math.h"
-#include "engine/reactive/disposable.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"

@@ -3,7 +3,7 @@
 // with timeBetweenWave seconds between them, for as long as the round lasts. All times are game time.
 
 #include "engine/async/task.h"
-#include "engine/reactive/disposable.h"
+#include "engine/core/disposable.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/reactive/disposable.h"
+#include "engine/core/disposable.h"
 
 namespace Trevalo::Modules::Input {
 

@@ -16,14 +16,9 @@
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
+#include "engine/ui/fwd.h"
 #include "engine/ui/pointer_handlers.h"
 #include "framework/managers/managers.h"
-
-namespace Engine {
-class Image;
-class PointerEvents;
-class RectTransform;
-}  // namespace Engine
 
 namespace Trevalo::Modules::Input {
 

@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
+#include "engine/core/disposable.h"
 #include "engine/core/errors.h"
-#include "engine/reactive/disposable.h"
 #include "engine/reactive/subscription_bag.h"
 
 namespace Trevalo::Core::Extensions {

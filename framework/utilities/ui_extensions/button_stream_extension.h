@@ -1,12 +1,9 @@
 #pragma once
 // A button's clicks as streams.
 
+#include "engine/core/subscribers.h"
 #include "engine/reactive/observable.h"
-#include "engine/reactive/subscribers.h"
-
-namespace Engine {
-class Button;
-}
+#include "engine/ui/fwd.h"
 
 namespace Trevalo::Core::Extensions {
 

@@ -2,10 +2,7 @@
 // Overlap tests between UI rectangles, from their world corners.
 
 #include "engine/core/math.h"
-
-namespace Engine {
-class RectTransform;
-}
+#include "engine/ui/fwd.h"
 
 namespace Trevalo::Core::Extensions {
 

@@ -2,10 +2,10 @@
 // A fired bullet: a light trigger body pushed once by the shooting system, which listens to its
 // trigger contacts to deal the hit.
 
+#include "engine/core/disposable.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/reactive/disposable.h"
 #include "engine/reactive/signal.h"
 #include "framework/ecs/entity_component.h"
 

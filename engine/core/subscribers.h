@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/reactive/disposable.h"
+#include "engine/core/disposable.h"
 
 namespace Engine {
 
