@@ -16,6 +16,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
 
 namespace Quorrin::Cli {

@@ -17,7 +17,6 @@
 #include "engine/core/runtime_options.h"
 #include "engine/platform/null_window_backend.h"
 #include "engine/platform/window_backend.h"
-#include "engine/platform/window_options.h"
 
 namespace Engine {
 
