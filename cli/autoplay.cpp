@@ -8,13 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio/audio_service.h"
 #include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/type_name.h"
-#include "engine/haptics/haptics_service.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/key_value_store.h"
@@ -215,9 +213,7 @@ void AddAutoplayOptions(CLI::App& play) {
 int RunAutoplay(std::uint64_t seed) {
     const AutoplayOptions& o = CurrentAutoplayOptions();
     Engine::Random::Seed(seed);
-    Engine::AudioService::SetPreferredBackend(Engine::AudioBackendKind::Recording);
-    Engine::HapticsService::SetPreferredBackend(Engine::HapticsBackendKind::Recording);
-    Engine::Runtime runtime;  // an in-memory player store
+    Engine::Runtime runtime;  // headless, with an in-memory player store
     runtime.Service<Engine::Platform>();
     Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
     store.SetInt("TutorialCompleted", 1);

@@ -75,7 +75,6 @@ json InChild(const std::function<json()>& work) {
 
 json GameRun(int bots, bool rendered, const BenchOptions& o) {
     return InChild([=] {
-        if (rendered) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Bench::GameRoundSettings s;
         s.bots = bots, s.rendered = rendered, s.warmupFrames = o.warmupFrames, s.frames = o.frames;
         const Bench::GameRoundResult r = Bench::RunGameRound(s);

@@ -4,10 +4,8 @@
 
 #include <cstdio>
 
-#include "engine/audio/audio_service.h"
 #include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
-#include "engine/haptics/haptics_service.h"
 #include "engine/render/sample_scene.h"
 #include "game/app/app_boot.h"
 
@@ -24,11 +22,9 @@ void AddGameStartOptions(CLI::App& play) {
     play.add_option("--data-dir", o.dataDir, "Folder of the player's data (default: $XDG_DATA_HOME/quorrin, else ~/.local/share/quorrin)");
 }
 
-std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool windowed, bool& ok) {
+std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool& ok) {
     const GameStartOptions& o = CurrentGameStartOptions();
     ok = true;
-    Engine::AudioService::SetPreferredBackend(windowed ? Engine::AudioBackendKind::Device : Engine::AudioBackendKind::Recording);
-    Engine::HapticsService::SetPreferredBackend(windowed ? Engine::HapticsBackendKind::Device : Engine::HapticsBackendKind::Recording);
     if (o.sample) return std::make_shared<Engine::SampleAssets>(Engine::BuildSampleScene(runtime.GetWorld()));
     try {
         Oskerra::Quorrin::AppCore::AppBoot::OpenPlayerStore(runtime, o.dataDir);

@@ -1,7 +1,7 @@
 #pragma once
 // What `quorrin play` starts in its runtime: the game from its loading scene (the default), or the
-// engine's sample scene (--sample). Also the player's data folder (--data-dir) and the audio and
-// haptics backends (the devices beside a window, the recording backends headless).
+// engine's sample scene (--sample). Also the player's data folder (--data-dir). The device backends
+// come from the runtime's options (the play command creates the runtime).
 
 #include <memory>
 #include <string>
@@ -23,6 +23,6 @@ void AddGameStartOptions(CLI::App& play);
 
 /// Starts the game (or the sample) in `runtime`. Returns what must live as long as the run (the
 /// sample's materials), or nullptr with the reason printed when the game cannot start.
-std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool windowed, bool& ok);
+std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool& ok);
 
 }  // namespace Quorrin::Cli

@@ -16,7 +16,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
+#include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
 
 namespace Quorrin::Cli {
@@ -86,22 +86,24 @@ int RunPlay(const PlayOptions& o) {
         window.vsync = false;
     }
 
-    Engine::Runtime runtime;
+    // The window mode lets SDL_VIDEODRIVER choose the driver, so screenshots work offscreen too.
+    Engine::RuntimeOptions options;
+    options.devices = o.headless ? Engine::DeviceMode::Headless : Engine::DeviceMode::Window;
+    options.window = window;
+    Engine::Runtime runtime(options);
     Engine::MainLoop& loop = runtime.Loop();
-    auto& platform = runtime.Service<Engine::Platform>();
     Engine::Renderer* renderer = nullptr;
-    if (!o.headless) {
-        try {
-            platform.OpenWindow(window);
-            renderer = &runtime.Service<Engine::Renderer>();
-        } catch (const Engine::WindowError& e) {
-            std::fprintf(stderr, "quorrin: %s\n", e.what());
-            return 3;
-        }
+    try {
+        runtime.Service<Engine::Platform>();  // opens the window unless headless
+        // Headless runs draw nothing, so they do without a renderer and its frame gathering.
+        if (!o.headless) renderer = &runtime.Service<Engine::Renderer>();
+    } catch (const Engine::WindowError& e) {
+        std::fprintf(stderr, "quorrin: %s\n", e.what());
+        return 3;
     }
     // The game from its loading scene, or the engine's sample scene with --sample.
     bool started = false;
-    std::shared_ptr<void> game = StartGame(runtime, renderer != nullptr, started);
+    std::shared_ptr<void> game = StartGame(runtime, started);
     if (!started) return 1;
 
     if (o.console && o.headless) {

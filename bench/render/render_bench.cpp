@@ -7,7 +7,6 @@
 
 #include "engine/core/main_loop.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/light.h"
@@ -19,12 +18,19 @@ namespace {
 
 using namespace Engine;
 
+// A 540x960 window where SDL_VIDEODRIVER says, presenting without waiting; headless without one.
+RuntimeOptions SceneOptions(bool window) {
+    RuntimeOptions o;
+    if (!window) return o;
+    o.devices = DeviceMode::Window;
+    o.window.vsync = o.window.framePacing = false;
+    return o;
+}
+
 struct BusyScene {
-    explicit BusyScene(bool window) {
+    explicit BusyScene(bool window) : runtime(SceneOptions(window)) {
         if (window) {
-            WindowOptions o;  // 540x960
-            o.vsync = o.framePacing = false;
-            runtime.Service<Platform>().OpenWindow(o);
+            runtime.Service<Platform>();  // opens the window
             renderer = &runtime.Service<Renderer>();
         }
         World& w = runtime.GetWorld();

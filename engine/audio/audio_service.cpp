@@ -1,7 +1,6 @@
 #include "engine/audio/audio_service.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
@@ -12,16 +11,13 @@
 
 namespace Engine {
 namespace {
-std::atomic<AudioBackendKind> g_preferred{AudioBackendKind::Recording};
-
 float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-void AudioService::SetPreferredBackend(AudioBackendKind kind) { g_preferred = kind; }
-AudioBackendKind AudioService::PreferredBackend() { return g_preferred; }
-
 AudioService::AudioService(Runtime& runtime) : _runtime(runtime), _backend(std::make_unique<RecordingAudioBackend>()) {
-    if (g_preferred == AudioBackendKind::Device) UseDevice();
+    // Without a device the service records, with one warning (UseDevice).
+    const RuntimeOptions& options = runtime.Options();
+    if (options.devices != DeviceMode::Headless && options.deviceAudio) UseDevice();
     _frameHandler = runtime.Loop().AddHandler(FramePhase::Input, [this] { Advance(_runtime.GetClock().unscaledDeltaTime); });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's audio service (Runtime::Current().Service<AudioService>()): owns the voices that
 // audio sources start, times them on the real clock (audio ignores the time scale) and mirrors them
-// onto a backend: SDL2_mixer on a device, or the recording backend headless.
+// onto a backend chosen from the runtime's options when the service is created: SDL2_mixer beside a
+// window or offscreen (unless RuntimeOptions::deviceAudio is off), the recording backend headless.
 //
 // Timing: a voice started in frame n advances from frame n + 1 on, by each frame's unscaled delta,
 // so headless runs end voices on a frame that depends only on the clip's length.
@@ -20,21 +21,12 @@ class AudioClip;
 class RecordingAudioBackend;
 class Runtime;
 
-enum class AudioBackendKind {
-    Recording,  ///< no sound; every voice event recorded (tests, headless runs)
-    Device,     ///< SDL2_mixer; without a device, recording with one warning
-};
-
 class AudioService {
 public:
     explicit AudioService(Runtime& runtime);
     ~AudioService();
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
-
-    /// The backend the next service starts with (process-wide; start-up sets it, tests leave it).
-    static void SetPreferredBackend(AudioBackendKind kind);
-    static AudioBackendKind PreferredBackend();
 
     AudioBackend& Backend() { return *_backend; }
     /// The recording backend, or nullptr while a device plays.

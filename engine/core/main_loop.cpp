@@ -1,6 +1,7 @@
 #include "engine/core/main_loop.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/type_name.h"
@@ -130,7 +131,7 @@ void MainLoop::RunQuitHandlers() {
         if (h.fn) h.fn();
 }
 
-Runtime::Runtime() {
+Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {
     if (g_runtime) throw InvalidOperationError("An engine runtime already exists; only one may run at a time.");
     g_runtime = this;
     g_clock = &_clock;

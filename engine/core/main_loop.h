@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/runtime_options.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -81,7 +82,8 @@ private:
 /// Exactly one exists at a time (the game, or one test).
 class Runtime {
 public:
-    Runtime();
+    /// `options` choose the device backends of the services created later (headless by default).
+    explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -92,6 +94,8 @@ public:
     Clock& GetClock() { return _clock; }
     World& GetWorld() { return *_world; }
     MainLoop& Loop() { return *_loop; }
+    /// What the runtime was created with; fixed for its whole life.
+    const RuntimeOptions& Options() const { return _options; }
 
     /// The runtime's single service of type T, created on first use with T(Runtime&). Services are
     /// destroyed after the world, in reverse order of creation.
@@ -109,6 +113,7 @@ public:
     }
 
 private:
+    RuntimeOptions _options;
     Clock _clock;
     std::unique_ptr<World> _world;
     std::unique_ptr<MainLoop> _loop;

@@ -1,7 +1,6 @@
 #include "engine/haptics/haptics_service.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -11,15 +10,13 @@
 
 namespace Engine {
 namespace {
-std::atomic<HapticsBackendKind> g_preferred{HapticsBackendKind::Recording};
 constexpr int kMaxVibrationMs = 10000;
 }  // namespace
 
-void HapticsService::SetPreferredBackend(HapticsBackendKind kind) { g_preferred = kind; }
-HapticsBackendKind HapticsService::PreferredBackend() { return g_preferred; }
-
 HapticsService::HapticsService(Runtime& runtime) : _runtime(runtime), _backend(std::make_unique<RecordingHapticsBackend>()) {
-    if (g_preferred == HapticsBackendKind::Device) UseDevice();
+    // When SDL cannot start its haptic subsystems the service records, with one warning (UseDevice).
+    const RuntimeOptions& options = runtime.Options();
+    if (options.devices != DeviceMode::Headless && options.deviceHaptics) UseDevice();
     _frameHandler = runtime.Loop().AddHandler(FramePhase::Input, [this] { Advance(_runtime.GetClock().unscaledDeltaTime); });
 }
 

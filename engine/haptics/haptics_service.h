@@ -1,6 +1,8 @@
 #pragma once
 // The runtime's haptics service (Runtime::Current().Service<HapticsService>()): haptic kinds played
 // as rumble patterns, and plain vibrations, on a device (SDL) or recorded (tests, headless runs).
+// The backend follows the runtime's options when the service is created: SDL beside a window or
+// offscreen (unless RuntimeOptions::deviceHaptics is off), recording headless.
 //
 // Timing: a pattern's first pulse starts inside PlayHaptic; the later ones start on the first frame
 // at or after their offset, counted on the real clock from the next frame on (haptics ignore the
@@ -18,21 +20,12 @@ namespace Engine {
 class RecordingHapticsBackend;
 class Runtime;
 
-enum class HapticsBackendKind {
-    Recording,  ///< nothing rumbles; requests and rumbles recorded (tests, headless runs)
-    Device,     ///< SDL; when SDL cannot start its haptic subsystems, recording with one warning
-};
-
 class HapticsService {
 public:
     explicit HapticsService(Runtime& runtime);
     ~HapticsService();
     HapticsService(const HapticsService&) = delete;
     HapticsService& operator=(const HapticsService&) = delete;
-
-    /// The backend the next service starts with (process-wide; start-up sets it, tests leave it).
-    static void SetPreferredBackend(HapticsBackendKind kind);
-    static HapticsBackendKind PreferredBackend();
 
     HapticsBackend& Backend() { return *_backend; }
     /// The recording backend, or nullptr while a device is used.

@@ -1,24 +1,18 @@
-#include <SDL.h>
-
 #include "engine/platform/platform.h"
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/input.h"
-#include "engine/platform/window.h"
+#include "engine/platform/internal/sdl_window_backend.h"
 
 namespace Engine {
-namespace {
-std::function<bool(const std::string&)>& UrlHandler() {
-    static std::function<bool(const std::string&)> h;
-    return h;
-}
-}  // namespace
 
-Platform::Platform(Runtime& runtime) : _runtime(runtime) {
+Platform::Platform(Runtime& runtime) : _runtime(runtime), _mode(runtime.Options().devices) {
+    // The window opens before the handler exists, so a failure leaves nothing registered behind.
+    if (_mode != DeviceMode::Headless) OpenWindow(runtime.Options().window);
     _inputHandler = runtime.Loop().AddHandler(FramePhase::Input, [this] {
-        if (_window) _window->PumpEvents(_runtime.Loop());
+        Backend().PumpEvents(_runtime.Loop());
         Input::BeginFrame();
     });
 }
@@ -28,9 +22,13 @@ Platform::~Platform() {
     _runtime.Loop().RemoveHandler(_inputHandler);
 }
 
-Window& Platform::OpenWindow(const WindowOptions& options) {
+Platform& Platform::Current() { return Runtime::Current().Service<Platform>(); }
+
+WindowBackend& Platform::OpenWindow(const WindowOptions& options) {
+    if (_mode == DeviceMode::Headless)
+        throw InvalidOperationError("A headless runtime has no window; create the runtime with DeviceMode::Window or DeviceMode::Offscreen.");
     if (_window) throw InvalidOperationError("A window is already open.");
-    _window = std::make_unique<Window>(options);
+    _window = std::make_unique<SdlWindowBackend>(options, _mode == DeviceMode::Offscreen);
     return *_window;
 }
 
@@ -56,14 +54,10 @@ bool Platform::OpenUrl(const std::string& url) {
         Log::Warning("Refusing to open '" + url + "': only http and https addresses are opened.");
         return false;
     }
-    if (UrlHandler()) return UrlHandler()(url);
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Cannot open '" + url + "': " + SDL_GetError());
-        return false;
-    }
-    return true;
+    if (_urlHandler) return _urlHandler(url);
+    // Without a window a device run still reaches the system browser; SDL_OpenURL needs no video.
+    if (!_window && _mode != DeviceMode::Headless) return SdlWindowBackend::OpenInBrowser(url);
+    return Backend().OpenUrl(url);
 }
-
-void Platform::SetUrlHandler(std::function<bool(const std::string&)> handler) { UrlHandler() = std::move(handler); }
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // What one frame draws, gathered from the enabled render components without touching GL: per
-// camera, the meshes and the camera-facing quads of sprites and particles. The GL backend consumes
-// it; tests read it headless.
+// camera, the meshes and the camera-facing quads of sprites and particles. A render backend consumes
+// it (GL draws it, the recording backend counts it); tests also read it headless.
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include <epoxy/gl.h>
 
-#include "engine/render/gl_backend.h"
+#include "engine/render/internal/gl_backend.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/errors.h"
+#include "engine/render/ui_batch.h"
 
 namespace Engine::Render {
 namespace {
@@ -142,6 +143,7 @@ struct GlBackend::State {
     std::unordered_map<TextureId, GpuTexture> textures;
     std::array<std::vector<float>, kMeshSlots> buckets;
     std::vector<float> scratch;
+    const UiBatch* batch = nullptr;  // the frame's batch, set for the length of Draw
 
     GLuint MakeTexture(int w, int h, bool coverage, const std::uint8_t* pixels) {
         GLuint id;
@@ -166,7 +168,7 @@ struct GlBackend::State {
         const GpuTexture* t = &white;
         if (id == kParticleTexture) t = &particle;
         else if (id != 0) {
-            if (const UiBatch::TextureData* data = UiBatch::Texture(id); data && data->width > 0 && data->height > 0) {
+            if (const UiBatch::TextureData* data = batch->Texture(id); data && data->width > 0 && data->height > 0) {
                 bool coverage = data->format == TextureFormat::Alpha8;
                 auto it = textures.find(id);
                 if (it == textures.end()) {
@@ -187,7 +189,7 @@ struct GlBackend::State {
 
     void ForgetDestroyedTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (!UiBatch::Texture(it->first)) {
+            if (!batch->Texture(it->first)) {
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
             } else {
@@ -359,8 +361,11 @@ GlBackend::~GlBackend() {
     glDeleteProgram(s.quadProgram);
 }
 
-void GlBackend::Draw(const FrameData& frame, const std::vector<UiQuad>& worldQuads, const std::vector<UiQuad>& screenQuads) {
+void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     State& s = *_s;
+    s.batch = &batch;
+    const std::vector<UiQuad>& worldQuads = batch.WorldQuads();
+    const std::vector<UiQuad>& screenQuads = batch.ScreenQuads();
     s.ForgetDestroyedTextures();
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
@@ -413,9 +418,10 @@ void GlBackend::Draw(const FrameData& frame, const std::vector<UiQuad>& worldQua
     s.DrawQuads(screenQuads, pixels);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    s.batch = nullptr;
 }
 
-Image GlBackend::ReadPixels(int width, int height) const {
+Image GlBackend::ReadPixels(int width, int height) {
     std::vector<std::uint8_t> px(std::size_t(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

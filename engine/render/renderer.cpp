@@ -3,41 +3,55 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl_backend.h"
+#include "engine/render/internal/gl_backend.h"
+#include "engine/render/recording_render_backend.h"
 #include "engine/render/ui_batch.h"
 
 namespace Engine {
 
-// The platform is created first so that it outlives the renderer (services die in reverse order)
-// and the GL backend always goes before the context.
-Renderer::Renderer(Runtime& runtime) : _runtime(runtime), _platform(runtime.Service<Platform>()) {
+// The platform and the batch are created first so that they outlive the renderer (services die in
+// reverse order) and the GL backend always goes before the context.
+Renderer::Renderer(Runtime& runtime)
+    : _runtime(runtime), _platform(runtime.Service<Platform>()), _batch(runtime.Service<Render::UiBatch>()) {
+    _usesGl = runtime.Options().devices != DeviceMode::Headless;
+    if (!_usesGl) _backend = std::make_unique<Render::RecordingRenderBackend>();
     _renderHandler = runtime.Loop().AddHandler(FramePhase::Render, [this] { OnRender(); });
-    _closingListener = _platform.OnWindowClosing([this] { DropBackend(); });
+    _closingListener = _platform.OnWindowClosing([this] { DropGlBackend(); });
 }
 
 Renderer::~Renderer() {
-    DropBackend();
+    DropGlBackend();
     _platform.RemoveListener(_closingListener);
     _runtime.Loop().RemoveHandler(_renderHandler);
 }
 
-void Renderer::DropBackend() { _backend.reset(); }
+Render::RecordingRenderBackend* Renderer::Recording() { return dynamic_cast<Render::RecordingRenderBackend*>(_backend.get()); }
+
+void Renderer::UseBackend(std::unique_ptr<Render::RenderBackend> backend) {
+    _usesGl = false;
+    _backend = backend ? std::move(backend) : std::make_unique<Render::RecordingRenderBackend>();
+}
+
+void Renderer::DropGlBackend() {
+    if (_usesGl) _backend.reset();
+}
 
 void Renderer::OnRender() {
-    Window* window = _platform.GetWindow();
-    if (!window) return;
-    if (!_backend) _backend = std::make_unique<Render::GlBackend>();
-    const int w = window->DrawableWidth(), h = window->DrawableHeight();
+    if (!_backend) {
+        if (!_usesGl || !_platform.GetWindow()) return;
+        _backend = std::make_unique<Render::GlBackend>();
+    }
+    WindowBackend& window = _platform.Backend();
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
     Render::BuildFrame(_frame, w, h, _ambient);
-    _backend->Draw(_frame, Render::UiBatch::WorldQuads(), Render::UiBatch::ScreenQuads());
+    _backend->Draw(_frame, _batch);
     if (_captureRequested) {
         _capture = _backend->ReadPixels(w, h);
         _captureRequested = false;
     }
-    Render::UiBatch::Clear();
+    _batch.Clear();
     ++_framesDrawn;
-    window->Present(_runtime.Loop().TargetFrameRate());
+    window.Present(_runtime.Loop().TargetFrameRate());
 }
 
 }  // namespace Engine

@@ -1,9 +1,14 @@
 #pragma once
 // The per-runtime renderer service (runtime.Service<Renderer>()). It registers a Render-phase
-// handler that, once the platform has an open window, gathers the frame (FrameData), draws it with
-// the GL backend, captures it when asked, clears the UI batch and presents. Without a window the
-// handler does nothing at all: headless runs never touch GL, and the UI batch keeps its quads for
-// tests to read.
+// handler that gathers the frame (FrameData) at the platform's drawable size, hands it with the UI
+// batch to its backend, captures it when asked, clears the UI batch and presents.
+//
+// The backend follows the runtime's options, chosen when the service is created:
+// - Headless: the recording backend (engine/render/recording_render_backend.h), from the first
+//   frame on; nothing touches GL.
+// - Window / Offscreen: the GL backend, made with the first frame drawn while the platform's window
+//   is open and dropped before the window closes. Without an open window nothing is drawn and the UI
+//   batch keeps its quads.
 
 #include <cstdint>
 #include <memory>
@@ -11,13 +16,17 @@
 #include "engine/core/math.h"
 #include "engine/render/frame_data.h"
 #include "engine/render/image.h"
+#include "engine/render/render_backend.h"
 
 namespace Engine {
 
 class Runtime;
 class Platform;
 
-namespace Render { class GlBackend; }
+namespace Render {
+class RecordingRenderBackend;
+class UiBatch;
+}  // namespace Render
 
 class Renderer {
 public:
@@ -33,10 +42,18 @@ public:
     /// The next drawn frame is read back before it is shown; LastCapture() then holds it.
     void CaptureNextFrame() { _captureRequested = true; }
     bool CapturePending() const { return _captureRequested; }
-    /// The last captured frame (empty until one was captured).
+    /// The last captured frame (empty until one was captured; always empty while recording).
     const Render::Image& LastCapture() const { return _capture; }
 
-    /// True while frames are drawn (a window is open and the GL backend is ready).
+    /// The backend the next frame goes to, or nullptr while the GL backend waits for a window.
+    Render::RenderBackend* Backend() { return _backend.get(); }
+    /// The recording backend, or nullptr while another one draws.
+    Render::RecordingRenderBackend* Recording();
+    /// Replaces the backend for the rest of the run (null: a new recording backend); the GL
+    /// backend is not made again afterwards.
+    void UseBackend(std::unique_ptr<Render::RenderBackend> backend);
+
+    /// True while frames are drawn (the recording backend, or GL with an open window).
     bool IsDrawing() const { return _backend != nullptr; }
     /// Frames drawn since the renderer was created.
     std::int64_t FramesDrawn() const { return _framesDrawn; }
@@ -45,11 +62,13 @@ public:
 
 private:
     void OnRender();
-    void DropBackend();
+    void DropGlBackend();
 
     Runtime& _runtime;
     Platform& _platform;
-    std::unique_ptr<Render::GlBackend> _backend;
+    Render::UiBatch& _batch;
+    std::unique_ptr<Render::RenderBackend> _backend;
+    bool _usesGl = false;  // the GL backend comes and goes with the window
     Render::FrameData _frame;
     Render::Image _capture;
     Color _ambient{0.38f, 0.40f, 0.46f, 1};

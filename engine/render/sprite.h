@@ -1,5 +1,5 @@
 #pragma once
-// A picture: a rectangle of a texture of the UI batch's texture store (engine/render/ui_batch.h).
+// A picture: a rectangle of a texture in the current runtime's UI batch (engine/render/ui_batch.h).
 // Sprites are shared assets; the texture is not owned by the sprite.
 
 #include "engine/core/math.h"

@@ -1,29 +1,24 @@
 #include "engine/render/ui_batch.h"
 
-#include <unordered_map>
+#include "engine/core/main_loop.h"
 
 namespace Engine::Render {
 namespace {
-struct State {
-    std::vector<UiQuad> screen, world;
-    std::unordered_map<TextureId, UiBatch::TextureData> textures;
-    TextureId next = 1;
-};
-State& S() {
-    static State s;
-    return s;
-}
 std::size_t BytesPer(TextureFormat f) { return f == TextureFormat::Rgba8 ? 4 : 1; }
 }  // namespace
 
+UiBatch::UiBatch(Runtime&) {}
+
+UiBatch& UiBatch::Current() { return Runtime::Current().Service<UiBatch>(); }
+
 TextureId UiBatch::CreateTexture(int w, int h, TextureFormat format, const std::uint8_t* pixels) {
-    TextureId id = S().next++;
+    TextureId id = _next++;
     UpdateTexture(id, w, h, format, pixels);
     return id;
 }
 
 void UiBatch::UpdateTexture(TextureId id, int w, int h, TextureFormat format, const std::uint8_t* pixels) {
-    auto& t = S().textures[id];
+    auto& t = _textures[id];
     t.width = w;
     t.height = h;
     t.format = format;
@@ -33,18 +28,27 @@ void UiBatch::UpdateTexture(TextureId id, int w, int h, TextureFormat format, co
     ++t.version;
 }
 
-void UiBatch::DestroyTexture(TextureId id) { S().textures.erase(id); }
-void UiBatch::SubmitScreenQuad(const UiQuad& q) { S().screen.push_back(q); }
-void UiBatch::SubmitWorldQuad(const UiQuad& q) { S().world.push_back(q); }
-const std::vector<UiQuad>& UiBatch::ScreenQuads() { return S().screen; }
-const std::vector<UiQuad>& UiBatch::WorldQuads() { return S().world; }
-void UiBatch::Clear() {
-    S().screen.clear();
-    S().world.clear();
+void UiBatch::DestroyTexture(TextureId id) {
+    _textures.erase(id);
+    std::erase_if(_owned, [id](const auto& entry) { return entry.second == id; });
 }
-const UiBatch::TextureData* UiBatch::Texture(TextureId id) {
-    auto it = S().textures.find(id);
-    return it == S().textures.end() ? nullptr : &it->second;
+
+TextureId UiBatch::TextureFor(const void* owner, int width, int height, TextureFormat format, const std::uint8_t* pixels) {
+    auto it = _owned.find(owner);
+    if (it != _owned.end()) return it->second;
+    const TextureId id = CreateTexture(width, height, format, pixels);
+    _owned.emplace(owner, id);
+    return id;
+}
+
+void UiBatch::Clear() {
+    _screen.clear();
+    _world.clear();
+}
+
+const UiBatch::TextureData* UiBatch::Texture(TextureId id) const {
+    auto it = _textures.find(id);
+    return it == _textures.end() ? nullptr : &it->second;
 }
 
 }  // namespace Engine::Render

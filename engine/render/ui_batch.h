@@ -1,13 +1,22 @@
 #pragma once
 // The quads the UI hands to the renderer each frame: screen-space quads (pixels, origin bottom-left)
 // drawn over the 3D scene in submission order, and world-space quads drawn in the 3D pass (world-
-// space canvases). Textures are plain pixel buffers. Headless runs keep the submissions so that tests
-// can count them; a window backend draws and clears them in the Render phase.
+// space canvases). Textures are plain pixel buffers.
+//
+// One batch per runtime (runtime.Service<Render::UiBatch>(), or UiBatch::Current()): its quads and
+// textures go with the runtime, so the next runtime starts empty. The UI pass fills it in the
+// AfterFrame phase; the renderer hands it to its backend and clears it in the Render phase. Without a
+// renderer the submissions stay until the next UI pass, for tests to read.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+
+namespace Engine {
+class Runtime;
+}
 
 namespace Engine::Render {
 
@@ -33,19 +42,32 @@ struct UiQuad {
 
 class UiBatch {
 public:
-    static TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels);
-    static void UpdateTexture(TextureId id, int width, int height, TextureFormat format, const std::uint8_t* pixels);
-    static void DestroyTexture(TextureId id);
+    explicit UiBatch(Runtime& runtime);
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    /// The current runtime's batch (created on first use).
+    static UiBatch& Current();
+
+    /// A new texture from `pixels` (width x height in `format`; null: all zero). Ids are never reused
+    /// within one batch.
+    TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels);
+    void UpdateTexture(TextureId id, int width, int height, TextureFormat format, const std::uint8_t* pixels);
+    void DestroyTexture(TextureId id);
+    /// This batch's texture for a process-wide `owner` (a font's atlas): made from `pixels` on the
+    /// first call for that owner, the same id on every later one. The owner must outlive the batch.
+    TextureId TextureFor(const void* owner, int width, int height, TextureFormat format, const std::uint8_t* pixels);
 
     /// Drawn this frame over the 3D scene, later submissions over earlier ones.
-    static void SubmitScreenQuad(const UiQuad& quad);
+    void SubmitScreenQuad(const UiQuad& quad) { _screen.push_back(quad); }
     /// Drawn this frame inside the 3D pass, depth-tested, alpha-blended.
-    static void SubmitWorldQuad(const UiQuad& quad);
+    void SubmitWorldQuad(const UiQuad& quad) { _world.push_back(quad); }
 
     /// What was submitted since the last Clear (the renderer reads these in the Render phase).
-    static const std::vector<UiQuad>& ScreenQuads();
-    static const std::vector<UiQuad>& WorldQuads();
-    static void Clear();
+    const std::vector<UiQuad>& ScreenQuads() const { return _screen; }
+    const std::vector<UiQuad>& WorldQuads() const { return _world; }
+    /// Drops the quads; textures stay.
+    void Clear();
 
     struct TextureData {
         int width = 0, height = 0;
@@ -53,8 +75,17 @@ public:
         std::vector<std::uint8_t> pixels;
         std::uint32_t version = 0;  ///< bumped by UpdateTexture so a backend re-uploads
     };
-    /// The stored pixels of a texture, or nullptr when the id is unknown.
-    static const TextureData* Texture(TextureId id);
+    /// The stored pixels of a texture, or nullptr when the id is unknown. Valid until the texture
+    /// is updated or destroyed.
+    const TextureData* Texture(TextureId id) const;
+    /// Textures stored now.
+    std::size_t TextureCount() const { return _textures.size(); }
+
+private:
+    std::vector<UiQuad> _screen, _world;
+    std::unordered_map<TextureId, TextureData> _textures;
+    std::unordered_map<const void*, TextureId> _owned;
+    TextureId _next = 1;
 };
 
 }  // namespace Engine::Render

@@ -27,6 +27,7 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x2
 
 struct Font::Impl {
     std::vector<unsigned char> data;
+    std::vector<std::uint8_t> atlas;  // kAtlasSize x kAtlasSize coverage, copied into each runtime's batch
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     std::unordered_map<std::uint32_t, GlyphQuad> glyphs;
@@ -42,9 +43,7 @@ struct Font::Impl {
 };
 
 Font::Font() : _impl(std::make_unique<Impl>()) {}
-Font::~Font() {
-    if (_atlas) Render::UiBatch::DestroyTexture(_atlas);
-}
+Font::~Font() = default;
 
 std::string Font::FindFontFile(const std::string& family) {
     std::string path;
@@ -126,7 +125,11 @@ void Font::LoadFile(const std::string& path) {
                                                            : GlyphQuad{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv};
         }
     f.fallback = f.glyphs.count('?') ? f.glyphs['?'] : GlyphQuad{};
-    _atlas = Render::UiBatch::CreateTexture(kAtlasSize, kAtlasSize, Render::TextureFormat::Alpha8, pixels.data());
+    f.atlas = std::move(pixels);
+}
+
+Render::TextureId Font::AtlasTexture() const {
+    return Render::UiBatch::Current().TextureFor(this, kAtlasSize, kAtlasSize, Render::TextureFormat::Alpha8, _impl->atlas.data());
 }
 
 float Font::Ascent(float size) const { return _impl->ascent * stbtt_ScaleForPixelHeight(&_impl->info, size); }

@@ -2,8 +2,8 @@
 // A TrueType font found through fontconfig and rasterised once into an Alpha8 glyph atlas of the UI
 // batch (printable ASCII, Latin-1 and a few punctuation marks; other characters draw as '?').
 // Metrics come from the font itself, with kerning, at any pixel size; glyph quads are the atlas
-// glyphs scaled to the size. Fonts are process-wide and never unloaded; the atlas texture lives as
-// long as the process.
+// glyphs scaled to the size. Fonts are process-wide and never unloaded; the atlas pixels are kept
+// with the font and become a texture of each runtime's UI batch when that runtime first asks.
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +40,8 @@ public:
 
     const std::string& Family() const { return _family; }
     const std::string& FilePath() const { return _path; }
-    Render::TextureId AtlasTexture() const { return _atlas; }
+    /// The atlas texture in the current runtime's UI batch (made there on the first call).
+    Render::TextureId AtlasTexture() const;
     /// The pixel height the atlas was rasterised at.
     float BakeSize() const { return _bakeSize; }
 
@@ -68,7 +69,6 @@ private:
     std::unique_ptr<Impl> _impl;
     std::string _family;
     std::string _path;
-    Render::TextureId _atlas = 0;
     float _bakeSize = 48;
 };
 

@@ -7,15 +7,14 @@
 
 namespace Engine {
 
-UiRenderer::UiRenderer(Runtime& runtime) {
+UiRenderer::UiRenderer(Runtime& runtime) : _batch(runtime.Service<Render::UiBatch>()) {
     runtime.Loop().AddHandler(FramePhase::AfterFrame, [this] {
         if (_automatic) Draw();
     });
 }
 
 void UiRenderer::Draw() {
-    using Render::UiBatch;
-    UiBatch::Clear();
+    _batch.Clear();
     _stats = {};
     auto* es = Runtime::Current().FindService<EventSystem>();
     if (!es) return;
@@ -41,10 +40,10 @@ void UiRenderer::Draw() {
                     if (!anyScreen || q.texture != lastTexture) ++_stats.screenBatches;
                     anyScreen = true;
                     lastTexture = q.texture;
-                    UiBatch::SubmitScreenQuad(out);
+                    _batch.SubmitScreenQuad(out);
                     ++_stats.screenQuads;
                 } else {
-                    UiBatch::SubmitWorldQuad(out);
+                    _batch.SubmitWorldQuad(out);
                     ++_stats.worldQuads;
                 }
             }

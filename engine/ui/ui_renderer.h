@@ -1,9 +1,10 @@
 #pragma once
 // The UI draw pass: one per runtime (Runtime::Service<UiRenderer>(), created with the first canvas).
 // In the AfterFrame phase, after the AfterFrame hooks, it lays out every root canvas and submits its
-// graphics to Render::UiBatch: screen-space canvases as screen quads in drawing order (lower sort
-// order first, then hierarchy order), world-space canvases as world quads. The UI owns the batch's
-// contents: the pass clears it before submitting, so headless runs without a renderer do not grow it.
+// graphics to the runtime's Render::UiBatch: screen-space canvases as screen quads in drawing order
+// (lower sort order first, then hierarchy order), world-space canvases as world quads. The UI owns
+// the batch's contents: the pass clears it before submitting, so headless runs without a renderer
+// do not grow it.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace Engine {
 
 class Runtime;
+namespace Render { class UiBatch; }
 
 class UiRenderer {
 public:
@@ -34,12 +36,13 @@ public:
     /// Lays out and submits the whole UI now (the AfterFrame handler calls it).
     void Draw();
     /// Whether the AfterFrame handler draws every frame (on by default, so headless tests see the
-    /// batch). A headless game with nothing to show turns it off: layout, raycasts and Draw() on
-    /// request keep working.
+    /// batch). A headless game (DeviceMode::Headless) has nothing to show and turns it off: layout,
+    /// raycasts and Draw() on request keep working.
     void SetAutomaticDraw(bool automatic) { _automatic = automatic; }
     bool AutomaticDraw() const { return _automatic; }
 
 private:
+    Render::UiBatch& _batch;
     bool _automatic = true;
     Stats _stats;
     std::vector<UiElement> _elements;

@@ -2,7 +2,6 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/core/main_loop.h"
-#include "engine/platform/platform.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui_renderer.h"
@@ -26,11 +25,10 @@ void AppBoot::Start(Engine::Runtime& runtime) {
     RegisterTypes();
     AppCore::ResetForNewRun();
     RegisterConsoleValues(runtime);
-    // Without a window nothing shows the UI: laying it out and batching its quads every frame would
-    // be about a third of a headless frame. Layout and raycasts (clicks, the console's UI tree) are
-    // not affected.
-    auto* platform = runtime.FindService<Engine::Platform>();
-    if (!platform || !platform->GetWindow()) runtime.Service<Engine::UiRenderer>().SetAutomaticDraw(false);
+    // Headless nothing shows the UI: laying it out and batching its quads every frame would be about
+    // a third of a headless frame. Layout and raycasts (clicks, the console's UI tree) are not
+    // affected.
+    if (runtime.Options().devices == Engine::DeviceMode::Headless) runtime.Service<Engine::UiRenderer>().SetAutomaticDraw(false);
     Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
     assets.InstallSceneLoader(runtime.GetWorld());
     runtime.GetWorld().LoadScene(AppConsts::LoadingSceneName);

@@ -12,7 +12,7 @@ ENGINE_REFLECT(ShowRateUsOperation, "Oskerra.Quorrin.AppOperations.ShowRateUsOpe
 
 Engine::Task<> ShowRateUsOperation::Run() {
     const std::string url = StoreUrl();
-    if (!Engine::Platform::OpenUrl(url)) LogWarning("Couldn't open the store page " + url);
+    if (!Engine::Platform::Current().OpenUrl(url)) LogWarning("Couldn't open the store page " + url);
     co_return;
 }
 

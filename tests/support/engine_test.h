@@ -2,6 +2,7 @@
 // Base fixture of every scene test: a fresh runtime with a deterministic clock, the log captured
 // (nothing reaches stderr unless a test asks), and the global random generator at a fixed seed.
 // The reflected types of the layer under test are registered before any test runs (test_main.cpp).
+// The runtime is headless unless a fixture passes other options (OffscreenOptions for real frames).
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,15 @@ namespace Testing {
 /// the engine's) or the game's (with both). Each executable links one definition (tests/CMakeLists.txt
 /// picks it from the libraries the tests link); test_main.cpp calls it before the tests run.
 void RegisterTypesUnderTest();
+/// A runtime in `mode` with every other option at its default.
+Engine::RuntimeOptions DeviceOptions(Engine::DeviceMode mode);
+/// An offscreen runtime of a width x height window that presents without waiting. Sound and rumble
+/// stay recorded unless `devices` asks for them too.
+Engine::RuntimeOptions OffscreenOptions(int width, int height, bool devices = false);
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest();
+    explicit EngineTest(Engine::RuntimeOptions options = {});
     ~EngineTest() override;
 
     Engine::World& World() { return runtime.GetWorld(); }

@@ -5,12 +5,10 @@
 #include <array>
 #include <functional>
 
-#include "engine/audio/audio_service.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/type_name.h"
-#include "engine/haptics/haptics_service.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
@@ -94,16 +92,8 @@ int LiveBullets(Engine::World& world) {
 GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     GameRoundResult r;
     Engine::MainLoop& loop = runtime.Loop();
-    auto& platform = runtime.Service<Engine::Platform>();
-    Engine::AudioService::SetPreferredBackend(Engine::AudioBackendKind::Recording);
-    Engine::HapticsService::SetPreferredBackend(Engine::HapticsBackendKind::Recording);
-    if (s.rendered) {
-        Engine::WindowOptions window;  // 540x960
-        window.vsync = false;
-        window.framePacing = false;
-        platform.OpenWindow(window);
-        runtime.Service<Engine::Renderer>();
-    }
+    runtime.Service<Engine::Platform>();  // opens the offscreen window of a rendered run
+    if (s.rendered) runtime.Service<Engine::Renderer>();
     // A returning player: both tutorials done, so the menu is interactive and the round is plain.
     Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
     store.SetInt("TutorialCompleted", 1);
@@ -181,7 +171,15 @@ GameRoundResult RunGameRound(const GameRoundSettings& settings) {
     Engine::Log::SetEnabled(false);
     GameRoundResult r;
     {
-        Engine::Runtime runtime;  // an in-memory player store
+        // Sound and rumble stay recorded in every run: the figures are about frames, not the mixer.
+        Engine::RuntimeOptions options;
+        if (settings.rendered) {
+            options.devices = Engine::DeviceMode::Offscreen;
+            options.window.vsync = false;  // 540x960
+            options.window.framePacing = false;
+            options.deviceAudio = options.deviceHaptics = false;
+        }
+        Engine::Runtime runtime(options);  // an in-memory player store
         try {
             r = Run(settings, runtime);
         } catch (const Engine::Error& e) {

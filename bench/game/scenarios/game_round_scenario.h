@@ -15,7 +15,7 @@ struct GameRoundSettings {
     int bots = 500;            ///< live bots held in the arena
     int warmupFrames = 300;    ///< frames stepped (untimed) after the first spawn so bots reach the tower
     int frames = 300;          ///< timed frames
-    bool rendered = false;     ///< open a 540x960 window (SDL_VIDEODRIVER=offscreen) and render every frame
+    bool rendered = false;     ///< render every frame into a 540x960 window on SDL's offscreen driver
 };
 
 struct GameRoundResult {

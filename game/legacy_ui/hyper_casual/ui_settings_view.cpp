@@ -29,8 +29,8 @@ void UISettingsView::ClickSoundButtonHandler() {
     UpdateSoundImage();
 }
 
-void UISettingsView::ClickTermsOfUseButtonHandler() { Engine::Platform::OpenUrl(_termsOfUseUrl); }
-void UISettingsView::ClickPrivacyPolicyButtonHandler() { Engine::Platform::OpenUrl(_privacyPolicyUrl); }
+void UISettingsView::ClickTermsOfUseButtonHandler() { Engine::Platform::Current().OpenUrl(_termsOfUseUrl); }
+void UISettingsView::ClickPrivacyPolicyButtonHandler() { Engine::Platform::Current().OpenUrl(_privacyPolicyUrl); }
 void UISettingsView::ClickHideSettingsButtonHandler() { Hide(); }
 
 }  // namespace Oskerra::Quorrin::FrameworkUI::HyperCasual

@@ -1,8 +1,11 @@
-// The SDL2_mixer backend on SDL's dummy audio driver, and the fall-back to recording without a device.
+// The SDL2_mixer backend on SDL's dummy audio driver, the fall-back to recording without a device,
+// and the backend the runtime's options choose.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
@@ -15,13 +18,12 @@ namespace {
 
 class AudioDeviceTest : public Testing::EngineTest {
 protected:
-    AudioDeviceTest() {
+    explicit AudioDeviceTest(RuntimeOptions options = {}) : EngineTest(std::move(options)) {
         const char* old = std::getenv("SDL_AUDIODRIVER");
         if (old) _oldDriver = old;
         clip = AudioClip::FromSamples(std::vector<float>(1000, 0.25f), 6000, "Click");
     }
     ~AudioDeviceTest() override {
-        AudioService::SetPreferredBackend(AudioBackendKind::Recording);
         if (_oldDriver.empty()) unsetenv("SDL_AUDIODRIVER");
         else setenv("SDL_AUDIODRIVER", _oldDriver.c_str(), 1);
     }
@@ -62,9 +64,14 @@ TEST_F(AudioDeviceTest, MixerBackendPlaysOnTheDummyDriver) {
     EXPECT_TRUE(audio.UseDevice());  // and it opens again
 }
 
-TEST_F(AudioDeviceTest, NoDeviceFallsBackToRecordingWithOneWarning) {
+// A runtime beside a window asks for the audio device when its audio service is created.
+class WindowedAudioDeviceTest : public AudioDeviceTest {
+protected:
+    WindowedAudioDeviceTest() : AudioDeviceTest(Testing::DeviceOptions(DeviceMode::Window)) {}
+};
+
+TEST_F(WindowedAudioDeviceTest, NoDeviceFallsBackToRecordingWithOneWarning) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    AudioService::SetPreferredBackend(AudioBackendKind::Device);
     AudioService& audio = runtime.Service<AudioService>();
     ASSERT_NE(audio.Recording(), nullptr);
     EXPECT_EQ(Logged().Count(LogLevel::Warning), 1);
@@ -75,6 +82,37 @@ TEST_F(AudioDeviceTest, NoDeviceFallsBackToRecordingWithOneWarning) {
     source->PlayOneShot(clip.get());
     EXPECT_EQ(audio.Recording()->EventsOf(AudioEventKind::Play).size(), 1u);
     EXPECT_EQ(Logged().Count(LogLevel::Warning), 1);
+}
+
+// Each case needs a runtime of its own, and only one may exist at a time: no fixture runtime here.
+TEST(AudioBackendChoiceTest, TheRuntimeOptionsChooseTheBackendWhenTheServiceIsCreated) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Case {
+        const char* name;
+        DeviceMode devices;
+        bool deviceAudio;
+        std::string_view backend;
+    };
+    const Case cases[] = {
+        {"headless records even when device audio is asked for", DeviceMode::Headless, true, "recording"},
+        {"offscreen plays on the device", DeviceMode::Offscreen, true, "sdl-mixer"},
+        {"a window plays on the device", DeviceMode::Window, true, "sdl-mixer"},
+        {"a window with device audio turned off records", DeviceMode::Window, false, "recording"},
+    };
+    ScopedLogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeOptions options;
+        options.devices = c.devices;
+        options.deviceAudio = c.deviceAudio;
+        Runtime runtime(options);
+        EXPECT_EQ(runtime.Service<AudioService>().Backend().Name(), c.backend);
+    }
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0);
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

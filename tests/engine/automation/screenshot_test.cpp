@@ -14,7 +14,6 @@
 #include "engine/automation/console_service.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "tests/support/engine_test.h"
 
@@ -26,17 +25,14 @@ namespace fs = std::filesystem;
 
 class ConsoleScreenshotTest : public Testing::EngineTest {
 protected:
+    ConsoleScreenshotTest() : EngineTest(Testing::OffscreenOptions(120, 200)) {}
     void SetUp() override {
         Input::Reset();
         std::random_device rd;
         dir = fs::temp_directory_path() / ("quorrin-console-shot-" + std::to_string(rd()));
         fs::create_directories(dir);
-        WindowOptions o;
-        o.width = 120;
-        o.height = 200;
-        o.vsync = o.framePacing = false;
         try {
-            runtime.Service<Platform>().OpenWindow(o);
+            runtime.Service<Platform>();  // opens the offscreen window
         } catch (const WindowError& e) {
             GTEST_SKIP() << e.what();
         }

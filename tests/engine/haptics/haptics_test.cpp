@@ -1,6 +1,8 @@
-// Haptics recorded with and without haptics support, pattern timing, replacement, bad input, and
-// the SDL backend on a machine without rumble devices.
+// Haptics recorded with and without haptics support, pattern timing, replacement, bad input, the
+// SDL backend on a machine without rumble devices, and the backend the runtime's options choose.
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include "engine/core/reflection.h"
 #include "engine/haptics/haptics_service.h"
@@ -152,6 +154,32 @@ TEST_F(HapticsTest, SdlBackendCopesWithoutRumbleDevices) {
     Haptics().Stop();
     Haptics().UseBackend(nullptr);
     EXPECT_NE(Haptics().Recording(), nullptr);
+}
+
+// Each case needs a runtime of its own, and only one may exist at a time: no fixture runtime here.
+TEST(HapticsBackendChoiceTest, TheRuntimeOptionsChooseTheBackendWhenTheServiceIsCreated) {
+    struct Case {
+        const char* name;
+        DeviceMode devices;
+        bool deviceHaptics;
+        std::string_view backend;
+    };
+    const Case cases[] = {
+        {"headless records even when device haptics are asked for", DeviceMode::Headless, true, "recording"},
+        {"offscreen uses SDL", DeviceMode::Offscreen, true, "sdl"},
+        {"a window uses SDL", DeviceMode::Window, true, "sdl"},
+        {"a window with device haptics turned off records", DeviceMode::Window, false, "recording"},
+    };
+    ScopedLogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeOptions options;
+        options.devices = c.devices;
+        options.deviceHaptics = c.deviceHaptics;
+        Runtime runtime(options);
+        EXPECT_EQ(runtime.Service<HapticsService>().Backend().Name(), c.backend);
+    }
+    EXPECT_EQ(log->Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

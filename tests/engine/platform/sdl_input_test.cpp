@@ -6,7 +6,6 @@
 
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -15,17 +14,18 @@ using namespace Engine;
 
 constexpr int kW = 100, kH = 200;
 
+RuntimeOptions WindowWithSafeArea() {
+    RuntimeOptions o = Testing::OffscreenOptions(kW, kH);
+    o.window.safeArea = Rect{0, 10, 100, 170};
+    return o;
+}
+
 class SdlInputTest : public Testing::EngineTest {
 protected:
-    SdlInputTest() {
+    SdlInputTest() : EngineTest(WindowWithSafeArea()) {
         Input::Reset();
         Input::SetMultiTouchEnabled(true);
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = o.framePacing = false;
-        o.safeArea = Rect{0, 10, 100, 170};
-        window = &runtime.Service<Platform>().OpenWindow(o);
+        window = runtime.Service<Platform>().GetWindow();
     }
     ~SdlInputTest() override { Input::Reset(); }
 
@@ -62,7 +62,7 @@ protected:
         e.tfinger.y = y;
         Push(e);
     }
-    Window* window = nullptr;
+    WindowBackend* window = nullptr;
 };
 
 TEST_F(SdlInputTest, WindowSetsScreenSizeAndPreviewSafeArea) {

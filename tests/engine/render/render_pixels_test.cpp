@@ -8,7 +8,6 @@
 
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -26,12 +25,8 @@ constexpr int kSize = 128;
 
 class RenderPixelsTest : public Testing::EngineTest {
 protected:
-    RenderPixelsTest() {
-        WindowOptions o;
-        o.width = o.height = kSize;
-        o.vsync = o.framePacing = false;
-        runtime.Service<Platform>().OpenWindow(o);
-        renderer = &runtime.Service<Renderer>();
+    RenderPixelsTest() : EngineTest(Testing::OffscreenOptions(kSize, kSize)) {
+        renderer = &runtime.Service<Renderer>();  // its platform opens the window
         auto* cam = World().CreateObject("Camera");
         cam->GetTransform().SetPosition({0, 0, -5});
         camera = cam->AddComponent<Camera>();
@@ -57,6 +52,7 @@ protected:
         for (int x = 0; x < img.Width(); ++x) n += img.At(x, img.Height() / 2) == colour ? 1 : 0;
         return n;
     }
+    Render::UiBatch& Batch() { return runtime.Service<Render::UiBatch>(); }
     static Rgba8 Byte(const Color& c) {
         auto b = [](float v) { return std::uint8_t(std::lround(Clamp01(v) * 255)); };
         return {b(c.r), b(c.g), b(c.b), 255};
@@ -150,18 +146,18 @@ TEST_F(RenderPixelsTest, ScreenQuadsDrawOnTopAndTheBatchIsClearedAfterTheFrame) 
     q.v[1] = {{0, 64, 0}, {0, 0}, c};
     q.v[2] = {{64, 64, 0}, {1, 0}, c};
     q.v[3] = {{64, 0, 0}, {1, 1}, c};
-    Render::UiBatch::SubmitScreenQuad(q);
+    Batch().SubmitScreenQuad(q);
     const Render::Image& img = Frame();
     EXPECT_EQ(img.At(60, 60), (Rgba8{255, 255, 0, 255}));  // over the cube (origin bottom-left)
     EXPECT_EQ(img.At(70, 70), (Rgba8{255, 0, 0, 255}));
-    EXPECT_TRUE(Render::UiBatch::ScreenQuads().empty());
+    EXPECT_TRUE(Batch().ScreenQuads().empty());
     EXPECT_EQ(Frame().At(60, 60), (Rgba8{255, 0, 0, 255}));
 }
 
 TEST_F(RenderPixelsTest, TexturedSpritesShowTheirRectangleTopRowUp) {
     // 2x2 texture: top row red, green; bottom row blue, white.
     const std::uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    Render::TextureId tex = Render::UiBatch::CreateTexture(2, 2, Render::TextureFormat::Rgba8, px);
+    Render::TextureId tex = Batch().CreateTexture(2, 2, Render::TextureFormat::Rgba8, px);
     Sprite whole(tex, {}, 1);  // 2 x 2 world units
     auto* o = World().CreateObject("Sprite");
     o->AddComponent<SpriteRenderer>()->SetSprite(&whole);
@@ -172,7 +168,7 @@ TEST_F(RenderPixelsTest, TexturedSpritesShowTheirRectangleTopRowUp) {
     ExpectColour(img.At(kSize / 2 + q, kSize / 2 + q), {0, 255, 0, 255}, 12);
     ExpectColour(img.At(kSize / 2 - q, kSize / 2 - q), {0, 0, 255, 255}, 12);
     ExpectColour(img.At(kSize / 2 + q, kSize / 2 - q), {255, 255, 255, 255}, 12);
-    Render::UiBatch::DestroyTexture(tex);
+    Batch().DestroyTexture(tex);
 }
 
 TEST_F(RenderPixelsTest, ACapturedFrameIsWrittenAsAPng) {

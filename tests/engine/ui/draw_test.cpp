@@ -25,7 +25,7 @@ TEST_F(DrawTest, ScreenQuadsFollowCanvasOrderThenHierarchyOrder) {
     MakeImage("B1", bottom, {0, 0}, {10, 10})->SetColor({1, 0, 0, 1});
     MakeImage("B2", bottom, {0, 0}, {10, 10})->SetColor({0, 1, 0, 1});
     Frames(1);
-    const auto& quads = Render::UiBatch::ScreenQuads();
+    const auto& quads = Batch().ScreenQuads();
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].v[0].color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(quads[1].v[0].color, (Color{0, 1, 0, 1}));
@@ -35,7 +35,7 @@ TEST_F(DrawTest, ScreenQuadsFollowCanvasOrderThenHierarchyOrder) {
     EXPECT_EQ(stats.screenBatches, 1);  // all on the white texture
     // The pass replaces last frame's quads instead of adding to them.
     Frames(1);
-    EXPECT_EQ(Render::UiBatch::ScreenQuads().size(), 3u);
+    EXPECT_EQ(Batch().ScreenQuads().size(), 3u);
 }
 
 TEST_F(DrawTest, AFilledImageDrawsOnlyItsFilledPart) {
@@ -60,8 +60,8 @@ TEST_F(DrawTest, AFilledImageDrawsOnlyItsFilledPart) {
         bar->SetFillOrigin(c.origin);
         bar->SetFillAmount(c.amount);
         Frames(1);
-        ASSERT_EQ(Render::UiBatch::ScreenQuads().size(), 1u);
-        const Rect got = Bounds(Render::UiBatch::ScreenQuads()[0]);
+        ASSERT_EQ(Batch().ScreenQuads().size(), 1u);
+        const Rect got = Bounds(Batch().ScreenQuads()[0]);
         EXPECT_EQ(got, c.want) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
     }
     // The texture coordinates follow the fill: half the width, half the u range.
@@ -69,10 +69,10 @@ TEST_F(DrawTest, AFilledImageDrawsOnlyItsFilledPart) {
     bar->SetFillOrigin(0);
     bar->SetFillAmount(0.5f);
     Frames(1);
-    EXPECT_FLOAT_EQ(Render::UiBatch::ScreenQuads()[0].v[2].uv.x, 0.5f);
+    EXPECT_FLOAT_EQ(Batch().ScreenQuads()[0].v[2].uv.x, 0.5f);
     bar->SetFillAmount(0);
     Frames(1);
-    EXPECT_TRUE(Render::UiBatch::ScreenQuads().empty());
+    EXPECT_TRUE(Batch().ScreenQuads().empty());
     EXPECT_THROW(bar->SetFillOrigin(2), ArgumentOutOfRangeError);
 }
 
@@ -87,11 +87,11 @@ TEST_F(DrawTest, InvisibleThingsAreNotDrawn) {
     faded->GetSceneObject().AddComponent<CanvasGroup>()->SetAlpha(0);
     disabled->SetEnabled(false);
     Frames(1);
-    EXPECT_TRUE(Render::UiBatch::ScreenQuads().empty());
+    EXPECT_TRUE(Batch().ScreenQuads().empty());
     canvas->GetComponent<Canvas>()->SetEnabled(false);
     clear->SetColor(Color::White());
     Frames(1);
-    EXPECT_TRUE(Render::UiBatch::ScreenQuads().empty());
+    EXPECT_TRUE(Batch().ScreenQuads().empty());
 }
 
 TEST_F(DrawTest, WorldCanvasesDrawWorldQuadsThroughTheirTransform) {
@@ -104,9 +104,9 @@ TEST_F(DrawTest, WorldCanvasesDrawWorldQuadsThroughTheirTransform) {
     SceneObject* screen = MakeCanvas();
     MakeImage("Hud", screen, {0, 0}, {10, 10});
     Frames(1);
-    ASSERT_EQ(Render::UiBatch::WorldQuads().size(), 1u);
-    EXPECT_EQ(Render::UiBatch::ScreenQuads().size(), 1u);
-    const Rect r = Bounds(Render::UiBatch::WorldQuads()[0]);
+    ASSERT_EQ(Batch().WorldQuads().size(), 1u);
+    EXPECT_EQ(Batch().ScreenQuads().size(), 1u);
+    const Rect r = Bounds(Batch().WorldQuads()[0]);
     EXPECT_NEAR(r.x, 4.5f, 1e-4f);
     EXPECT_NEAR(r.width, 1, 1e-4f);
     EXPECT_NEAR(r.y, 1.9f, 1e-4f);
@@ -120,7 +120,7 @@ TEST_F(DrawTest, TextDrawsGlyphsFromTheAtlasInItsColour) {
     text->SetText("Wave 3");
     text->SetColor({1, 1, 0, 1});
     Frames(1);
-    const auto& quads = Render::UiBatch::ScreenQuads();
+    const auto& quads = Batch().ScreenQuads();
     ASSERT_EQ(quads.size(), 1u + 5u);  // the panel, then one quad per visible glyph
     for (std::size_t i = 1; i < quads.size(); ++i) {
         EXPECT_EQ(quads[i].texture, text->GetFont()->AtlasTexture());

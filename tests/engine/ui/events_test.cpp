@@ -140,7 +140,7 @@ TEST_F(EventsTest, CanvasGroupsCascadeBlockingInteractivityAndAlpha) {
     innerGroup->SetAlpha(0.5f);
     EXPECT_FLOAT_EQ(CanvasGroup::StateFor(img->GetSceneObject()).alpha, 0.25f);
     Frames(1);
-    const auto& quads = Render::UiBatch::ScreenQuads();
+    const auto& quads = Batch().ScreenQuads();
     ASSERT_FALSE(quads.empty());
     EXPECT_FLOAT_EQ(quads.back().v[0].color.a, 0.25f);
 

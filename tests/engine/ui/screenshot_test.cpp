@@ -7,9 +7,7 @@
 
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "engine/render/renderer.h"
-#include "engine/render/ui_batch.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -23,6 +21,7 @@ namespace {
 
 class UiScreenshotTest : public Testing::EngineTest {
 protected:
+    UiScreenshotTest() : EngineTest(Testing::OffscreenOptions(270, 480)) {}
     SceneObject* Element(const char* name, SceneObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
         SceneObject* o = World().CreateObject(name, &parent->GetTransform());
         auto* rt = o->AddComponent<RectTransform>();
@@ -38,13 +37,8 @@ int Luma(const Render::Rgba8& p) { return (p.r + p.g + p.b) / 3; }
 
 TEST_F(UiScreenshotTest, PanelWithLabelAndHalfFilledBar) {
     Input::Reset();
-    Render::UiBatch::Clear();
-    WindowOptions o;
-    o.width = 270;
-    o.height = 480;
-    o.vsync = o.framePacing = false;
     try {
-        runtime.Service<Platform>().OpenWindow(o);
+        runtime.Service<Platform>();  // opens the offscreen window
     } catch (const WindowError& e) {
         GTEST_SKIP() << e.what();
     }

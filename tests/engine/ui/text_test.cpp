@@ -11,10 +11,11 @@ using namespace Engine;
 namespace {
 
 TEST(FontTest, DefaultFontIsDejaVuSansWithAnAlphaAtlas) {
+    Runtime runtime;  // the atlas is a texture of the runtime's UI batch
     Font* f = Font::Default();
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->FilePath().find("DejaVuSans"), std::string::npos) << f->FilePath();
-    const auto* atlas = Render::UiBatch::Texture(f->AtlasTexture());
+    const auto* atlas = runtime.Service<Render::UiBatch>().Texture(f->AtlasTexture());
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->format, Render::TextureFormat::Alpha8);
     EXPECT_TRUE(std::any_of(atlas->pixels.begin(), atlas->pixels.end(), [](std::uint8_t p) { return p > 200; }));
@@ -22,6 +23,24 @@ TEST(FontTest, DefaultFontIsDejaVuSansWithAnAlphaAtlas) {
     EXPECT_TRUE(f->HasGlyph('A'));
     EXPECT_TRUE(f->HasGlyph(0xE9));  // é
     EXPECT_FALSE(f->HasGlyph(0x4E2D));
+}
+
+TEST(FontTest, EachRuntimeGetsTheAtlasInItsOwnBatch) {
+    Font* f = Font::Default();
+    std::vector<std::uint8_t> firstPixels;
+    {
+        Runtime first;
+        const auto* atlas = first.Service<Render::UiBatch>().Texture(f->AtlasTexture());
+        ASSERT_NE(atlas, nullptr);
+        firstPixels = atlas->pixels;
+    }
+    Runtime second;
+    Render::UiBatch& batch = second.Service<Render::UiBatch>();
+    EXPECT_EQ(batch.TextureCount(), 0u);  // nothing left from the first runtime
+    const auto* atlas = batch.Texture(f->AtlasTexture());
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->pixels == firstPixels);
+    EXPECT_EQ(batch.TextureCount(), 1u);
 }
 
 TEST(FontTest, MetricsScaleWithSizeAndIncludeKerning) {

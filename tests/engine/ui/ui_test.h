@@ -21,13 +21,12 @@ protected:
         Engine::Input::Reset();
         Engine::Screen::SetSize(1080, 1920);
         Engine::Screen::ResetSafeArea();
-        Engine::Render::UiBatch::Clear();
         Loop().AddHandler(Engine::FramePhase::Input, [] { Engine::Input::BeginFrame(); });
     }
-    ~UiTest() override {
-        Engine::Input::Reset();
-        Engine::Render::UiBatch::Clear();
-    }
+    ~UiTest() override { Engine::Input::Reset(); }
+
+    /// The runtime's UI batch: what the last UI pass submitted.
+    Engine::Render::UiBatch& Batch() { return runtime.Service<Engine::Render::UiBatch>(); }
 
     /// A screen-space canvas with a scaler (1080x1920 reference, matching the width).
     Engine::SceneObject* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {

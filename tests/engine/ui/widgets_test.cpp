@@ -42,7 +42,7 @@ TEST_F(WidgetsTest, ButtonTintsItsImageForEachState) {
     Down({540, 960});
     EXPECT_EQ(img->Tint(), (Color{0.5f, 0.5f, 0.5f, 1}));
     // The drawn colour is the image's own colour times the tint; the image's colour is untouched.
-    EXPECT_FLOAT_EQ(Render::UiBatch::ScreenQuads().back().v[0].color.r, 0.5f);
+    EXPECT_FLOAT_EQ(Batch().ScreenQuads().back().v[0].color.r, 0.5f);
     EXPECT_EQ(img->GetColor(), (Color{1, 0, 0, 1}));
     Up({540, 960});
     EXPECT_EQ(img->Tint(), Color::White());

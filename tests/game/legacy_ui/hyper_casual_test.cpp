@@ -19,7 +19,7 @@ class HyperCasualTest : public Testing::EngineTest {
 protected:
     HyperCasualTest() {
         Engine::ContentRoot::Set("");
-        Engine::Platform::SetUrlHandler([this](const std::string& url) {
+        runtime.Service<Engine::Platform>().SetUrlHandler([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
@@ -28,7 +28,6 @@ protected:
         manager = ui->GetComponent<HyperCasual::UIManager>();
         settings = ui->GetComponentInChildren<HyperCasual::UISettingsView>(true);
     }
-    ~HyperCasualTest() override { Engine::Platform::SetUrlHandler(nullptr); }
     UIButton* ButtonNamed(const std::string& name) {
         for (UIButton* b : ui->GetComponentsInChildren<UIButton>(true))
             if (b->GetSceneObject().Name() == name) return b;

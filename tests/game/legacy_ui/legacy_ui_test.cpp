@@ -4,7 +4,6 @@
 
 #include "engine/platform/input.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/ui_batch.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -33,7 +32,6 @@ protected:
         Engine::Input::Reset();
         Engine::Screen::SetSize(1080, 1920);
         Engine::Screen::ResetSafeArea();
-        Engine::Render::UiBatch::Clear();
         Loop().AddHandler(Engine::FramePhase::Input, [] { Engine::Input::BeginFrame(); });
     }
     ~LegacyUiTest() override {

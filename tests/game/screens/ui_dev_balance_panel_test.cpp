@@ -8,9 +8,7 @@
 #include "engine/assets/content_root.h"
 #include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/window.h"
 #include "engine/render/renderer.h"
-#include "engine/render/ui_batch.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -48,11 +46,10 @@ void SetRef(Engine::Object& owner, const std::string& field, Engine::Object* val
 
 class DevToolsTest : public Testing::EngineTest {
 protected:
-    DevToolsTest() {
+    explicit DevToolsTest(Engine::RuntimeOptions options = {}) : EngineTest(std::move(options)) {
         Engine::ContentRoot::Set("");  // the repository's content
         Engine::Input::Reset();
         Engine::Screen::SetSize(1080, 1920);
-        Engine::Render::UiBatch::Clear();
         Loop().AddHandler(Engine::FramePhase::Input, [] { Engine::Input::BeginFrame(); });
         auto& db = Db();
         Engine::SceneObject* managers = World().CreateObject("Managers");
@@ -77,10 +74,7 @@ protected:
         for (auto* tab : instance->GetComponentsInChildren<UIDevBalancePlayerTab>(true))
             (tab->GetSceneObject().Name() == "PlayerTab" ? playerTab : menuTab) = tab;
     }
-    ~DevToolsTest() override {
-        Engine::Input::Reset();
-        Engine::Render::UiBatch::Clear();
-    }
+    ~DevToolsTest() override { Engine::Input::Reset(); }
     Engine::AssetDatabase& Db() { return runtime.Service<Engine::AssetDatabase>(); }
     std::vector<Configs::EnemyBalanceItem>& Waves() { return config->EnemyBalance()->Items; }
     static Engine::Button* ButtonNamed(Engine::Component* root, const std::string& name) {
@@ -277,13 +271,14 @@ TEST_F(DevToolsTest, TheButtonPanelHidesBothPanelsWhenShownAndOpensThemFromItsBu
 
 // A real frame of the balance editor through the renderer (SDL's offscreen driver, Mesa's software
 // GL), written to the test's temporary folder as balance_editor.png. Skipped without a GL context.
-TEST_F(DevToolsTest, TheBalanceEditorDrawsReadableRows) {
-    Engine::WindowOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.vsync = o.framePacing = false;
+class OffscreenDevToolsTest : public DevToolsTest {
+protected:
+    OffscreenDevToolsTest() : DevToolsTest(Testing::OffscreenOptions(540, 960)) {}
+};
+
+TEST_F(OffscreenDevToolsTest, TheBalanceEditorDrawsReadableRows) {
     try {
-        runtime.Service<Engine::Platform>().OpenWindow(o);
+        runtime.Service<Engine::Platform>();  // opens the offscreen window
     } catch (const Engine::WindowError& e) {
         GTEST_SKIP() << e.what();
     }

@@ -2,7 +2,7 @@
 // epoxy first: SDL must not pull in a GL header of its own.
 #include <SDL.h>
 
-#include "engine/platform/window.h"
+#include "engine/platform/internal/sdl_window_backend.h"
 
 #include <chrono>
 #include <thread>
@@ -42,11 +42,16 @@ double SteadySeconds() {
 
 }  // namespace
 
-Window::Window(const WindowOptions& options) : _options(options) {
+SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen) : _options(options) {
     for (auto& f : _fingers) f = 0;
     // Fingers are handled as pointers of their own; mouse events synthesised from them are skipped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // The driver is read only while video starts; resetting the hint afterwards lets a later window
+    // of another mode follow SDL_VIDEODRIVER again.
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (initialised != 0)
         throw WindowError(std::string("Cannot open a window: no usable video driver (") + SDL_GetError() + ")." + kHint);
     _driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
 
@@ -82,13 +87,13 @@ Window::Window(const WindowOptions& options) : _options(options) {
               ", " + GlDescription() + (_vsync ? ", vsync" : ", no vsync"));
 }
 
-Window::~Window() {
+SdlWindowBackend::~SdlWindowBackend() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string Window::GlDescription() const {
+std::string SdlWindowBackend::GlDescription() const {
     auto str = [](GLenum e) {
         const GLubyte* s = glGetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -96,7 +101,7 @@ std::string Window::GlDescription() const {
     return str(GL_RENDERER) + ", OpenGL " + str(GL_VERSION);
 }
 
-void Window::RefreshSize() {
+void SdlWindowBackend::RefreshSize() {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
     if (_drawableWidth < 1) _drawableWidth = 1;
     if (_drawableHeight < 1) _drawableHeight = 1;
@@ -104,7 +109,7 @@ void Window::RefreshSize() {
     _pacer.Reset();
 }
 
-void Window::SetFullscreen(bool fullscreen) {
+void SdlWindowBackend::SetFullscreen(bool fullscreen) {
     if (fullscreen == _fullscreen) return;
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
@@ -114,7 +119,7 @@ void Window::SetFullscreen(bool fullscreen) {
     RefreshSize();
 }
 
-int Window::PointerIdFor(long long finger, bool allocate) {
+int SdlWindowBackend::PointerIdFor(long long finger, bool allocate) {
     for (int i = 0; i < 10; ++i)
         if (_fingerUsed[i] && _fingers[i] == finger) return i;
     if (!allocate) return -1;
@@ -127,7 +132,7 @@ int Window::PointerIdFor(long long finger, bool allocate) {
     return -1;
 }
 
-void Window::HandleEvent(const SDL_Event& e, MainLoop& loop) {
+void SdlWindowBackend::HandleEvent(const SDL_Event& e, MainLoop& loop) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window, &ww, &wh);
     // Window points (y down) to drawable pixels (y up).
@@ -185,12 +190,22 @@ void Window::HandleEvent(const SDL_Event& e, MainLoop& loop) {
     }
 }
 
-void Window::PumpEvents(MainLoop& loop) {
+void SdlWindowBackend::PumpEvents(MainLoop& loop) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, loop);
 }
 
-void Window::Present(int targetFrameRate) {
+Rect SdlWindowBackend::SafeArea() const { return Screen::SafeArea(); }
+
+bool SdlWindowBackend::OpenInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("Cannot open '" + url + "': " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlWindowBackend::Present(int targetFrameRate) {
     if (_options.framePacing) {
         double wait = _pacer.WaitBeforePresent(SteadySeconds(), targetFrameRate);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

@@ -1,0 +1,40 @@
+#pragma once
+// How one runtime meets the machine, given once when it is created (`Runtime runtime(options)`).
+// Each device service reads these when it is created and picks its backend from them, so a runtime
+// never changes devices half-way and two runtimes in sequence never share a choice. The core only
+// carries the values: it knows no device module.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+/// Which backends the device services pick.
+enum class DeviceMode {
+    Headless,   ///< null window, recording renderer, recording audio and haptics; SDL and GL are never touched
+    Offscreen,  ///< SDL's offscreen video driver (no display needed) with the GL renderer, device audio and haptics
+    Window,     ///< a window on the display (SDL_VIDEODRIVER may still pick the driver), GL renderer, device audio and haptics
+};
+
+/// How the window opens, mapped 1:1 onto the `quorrin play` options.
+struct WindowOptions {
+    int width = 540;    ///< window size in screen points (portrait phone proportions by default)
+    int height = 960;
+    bool fullscreen = false;         ///< desktop-sized borderless fullscreen
+    std::optional<Rect> safeArea;    ///< pixels, origin bottom-left; unset: the whole window
+    std::string title = "Quorrin";
+    bool vsync = true;               ///< ask for a swap interval of one
+    bool framePacing = true;         ///< sleep so frames are at least 1 / target frame rate apart
+};
+
+/// The default is headless, which is what tests and tools want.
+struct RuntimeOptions {
+    DeviceMode devices = DeviceMode::Headless;
+    WindowOptions window;       ///< Window and Offscreen: the window the platform opens when it is created
+    bool deviceAudio = true;    ///< Window and Offscreen: sound goes to the audio device (false: recorded, as headless)
+    bool deviceHaptics = true;  ///< Window and Offscreen: rumble goes to a device (false: recorded, as headless)
+};
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/platform/null_window_backend.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+
+namespace Engine {
+
+int NullWindowBackend::DrawableWidth() const { return Screen::Width(); }
+int NullWindowBackend::DrawableHeight() const { return Screen::Height(); }
+Rect NullWindowBackend::SafeArea() const { return Screen::SafeArea(); }
+
+bool NullWindowBackend::OpenUrl(const std::string& url) {
+    _urls.push_back(url);
+    Log::Info("Headless: '" + url + "' is recorded, not opened.");
+    return true;
+}
+
+}  // namespace Engine
