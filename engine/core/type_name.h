@@ -30,8 +30,8 @@ namespace Engine {
 
 /// The first element of [first, last) whose `typeOf(element)` is `type`, or last. Matched by
 /// address first: a class has one type_info in practice, and type_info's == compares the names as
-/// strings for every pair that differs. Names decide only when no address matches. Worth 2 % of a
-/// 2,000-bot frame's instructions.
+/// strings for every pair that differs. Names decide only when no address matches. Without it a
+/// 2,000-bot bench run executes 2 % more instructions.
 template <class It, class TypeOf>
 It FindOfType(It first, It last, const std::type_info& type, const TypeOf& typeOf) {
     for (It it = first; it != last; ++it)
