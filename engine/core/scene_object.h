@@ -24,7 +24,8 @@ namespace Detail {
 /// dynamic_cast<T*> with each answer remembered per dynamic class. Component lookups ask the same
 /// few questions all frame, and every failed step of a dynamic_cast compares type names as strings
 /// (GCC's type_info equality falls back to strcmp whenever the addresses differ). The pointer offset
-/// for one most-derived class never varies. Without it a 2,000-bot bench run executes 9 % more instructions.
+/// for one most-derived class never varies. Without it a 2,000-bot bench run executes 9 % more
+/// instructions.
 template <class T>
 T* ComponentCast(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
