@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/internal/text_check.h"
 #include "engine/core/transform.h"
 
 namespace Engine::AssetsDetail {
@@ -44,6 +45,7 @@ Json ParseFile(const std::string& file, const std::string& displayName) {
     if (!in) throw ContentError(displayName, "", "no such file");
     std::ostringstream text;
     text << in.rdbuf();
+    if (std::string problem = TextProblem(text.str()); !problem.empty()) throw ContentError(displayName, "", problem);
     try {
         return Json::parse(text.str());
     } catch (const Json::exception& e) {

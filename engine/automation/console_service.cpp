@@ -16,6 +16,10 @@ ConsoleService::~ConsoleService() {
     StopFollowing();
 }
 
+std::string ConsoleService::TooLongAnswer() {
+    return "error: the line is longer than " + std::to_string(LineReader::kMaxLine) + " bytes; it was skipped whole";
+}
+
 void ConsoleService::Write(std::ostream& out, const std::string& answer) {
     if (answer.empty()) return;  // blank lines and comments have no answer
     out << answer << '\n';
@@ -25,11 +29,11 @@ void ConsoleService::Write(std::ostream& out, const std::string& answer) {
 
 void ConsoleService::RunDriven(LineReader& input, std::ostream& output, const std::function<bool()>& interrupted) {
     MainLoop& loop = _runtime.Loop();
-    std::string line;
+    LineReader::Line line;
     while (!loop.QuitRequested() && !(interrupted && interrupted())) {
         const auto got = input.WaitPop(line, std::chrono::milliseconds(50));
         if (got == LineReader::Wait::Ended) return;
-        if (got == LineReader::Wait::Line) Write(output, _console.RunLine(line));
+        if (got == LineReader::Wait::Got) Write(output, line.tooLong ? TooLongAnswer() : _console.RunLine(line.text));
     }
 }
 
@@ -63,9 +67,13 @@ void ConsoleService::Pump() {
         if (!answer) return;
         Write(*_output, *answer);
     }
-    std::string line;
+    LineReader::Line line;
     while (!_runtime.Loop().QuitRequested() && _input->TryPop(line)) {
-        auto answer = _console.Start(line);
+        if (line.tooLong) {
+            Write(*_output, TooLongAnswer());
+            continue;
+        }
+        auto answer = _console.Start(line.text);
         if (!answer) return;  // waits for frames; the lines after it stay queued
         Write(*_output, *answer);
     }

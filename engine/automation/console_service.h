@@ -52,6 +52,8 @@ public:
 private:
     void Pump();
     void Write(std::ostream& out, const std::string& answer);
+    /// The answer to a line past LineReader::kMaxLine: one error for the whole line.
+    static std::string TooLongAnswer();
 
     Runtime& _runtime;
     Console _console;

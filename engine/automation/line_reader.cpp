@@ -15,8 +15,8 @@ LineReader::~LineReader() {
     if (_thread.joinable()) _thread.join();
 }
 
-void LineReader::Push(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+void LineReader::Push(Line line) {
+    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
     {
         std::lock_guard lock(_mutex);
         _lines.push_back(std::move(line));
@@ -34,6 +34,7 @@ void LineReader::Finish() {
 
 void LineReader::ReadFd(int fd) {
     std::string partial;
+    bool tooLong = false;  // inside a line past kMaxLine: its bytes are dropped up to its end
     char buffer[4096];
     while (!_stop) {
         pollfd p{fd, POLLIN, 0};
@@ -46,33 +47,33 @@ void LineReader::ReadFd(int fd) {
         if (got <= 0) break;  // end of input, or an error that will not go away
         for (ssize_t i = 0; i < got; ++i) {
             if (buffer[i] == '\n') {
-                Push(std::move(partial));
+                Push(tooLong ? Line{{}, true} : Line{std::move(partial)});
                 partial.clear();
-            } else {
+                tooLong = false;
+            } else if (!tooLong) {
                 partial += buffer[i];
-                if (partial.size() >= kMaxLine) {
-                    Push(std::move(partial));
+                if (partial.size() > kMaxLine + 1 || (partial.size() == kMaxLine + 1 && partial.back() != '\r')) {
                     partial.clear();
+                    tooLong = true;
                 }
             }
         }
     }
     // A last line without a line break still counts, unless the reader is being torn down.
-    if (!partial.empty() && !_stop) Push(std::move(partial));
+    if ((tooLong || !partial.empty()) && !_stop) Push(tooLong ? Line{{}, true} : Line{std::move(partial)});
     Finish();
 }
 
 void LineReader::ReadStream(std::istream& stream) {
     std::string line;
     while (!_stop && std::getline(stream, line)) {
-        std::size_t at = 0;
-        for (; line.size() - at > kMaxLine; at += kMaxLine) Push(line.substr(at, kMaxLine));
-        Push(line.substr(at));
+        const std::size_t length = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+        Push(length > kMaxLine ? Line{{}, true} : Line{std::move(line)});
     }
     Finish();
 }
 
-bool LineReader::TryPop(std::string& line) {
+bool LineReader::TryPop(Line& line) {
     std::lock_guard lock(_mutex);
     if (_lines.empty()) return false;
     line = std::move(_lines.front());
@@ -80,7 +81,7 @@ bool LineReader::TryPop(std::string& line) {
     return true;
 }
 
-bool LineReader::WaitPop(std::string& line) {
+bool LineReader::WaitPop(Line& line) {
     std::unique_lock lock(_mutex);
     _ready.wait(lock, [this] { return !_lines.empty() || _ended; });
     if (_lines.empty()) return false;
@@ -89,13 +90,13 @@ bool LineReader::WaitPop(std::string& line) {
     return true;
 }
 
-LineReader::Wait LineReader::WaitPop(std::string& line, std::chrono::milliseconds timeout) {
+LineReader::Wait LineReader::WaitPop(Line& line, std::chrono::milliseconds timeout) {
     std::unique_lock lock(_mutex);
     if (!_ready.wait_for(lock, timeout, [this] { return !_lines.empty() || _ended; })) return Wait::TimedOut;
     if (_lines.empty()) return Wait::Ended;
     line = std::move(_lines.front());
     _lines.pop_front();
-    return Wait::Line;
+    return Wait::Got;
 }
 
 bool LineReader::Ended() const {

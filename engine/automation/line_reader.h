@@ -16,6 +16,13 @@ namespace Engine::Automation {
 
 class LineReader {
 public:
+    /// One line of input, without its line break. A line longer than kMaxLine bytes arrives as one
+    /// entry with `tooLong` set and no text: it is skipped whole, never split into several commands.
+    struct Line {
+        std::string text;
+        bool tooLong = false;
+    };
+
     /// Reads `fd` (not owned, never closed) until end of input or destruction; polls, so that the
     /// destructor returns promptly even while nothing arrives.
     explicit LineReader(int fd);
@@ -26,28 +33,28 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    /// The next complete line (without its line break) if one is queued; never blocks.
-    bool TryPop(std::string& line);
+    /// The next complete line if one is queued; never blocks.
+    bool TryPop(Line& line);
     /// Waits for the next line; false once the input has ended and every line was taken.
-    bool WaitPop(std::string& line);
-    enum class Wait { Line, TimedOut, Ended };
+    bool WaitPop(Line& line);
+    enum class Wait { Got, TimedOut, Ended };
     /// Waits at most `timeout` for the next line (callers that must also watch for a signal).
-    Wait WaitPop(std::string& line, std::chrono::milliseconds timeout);
+    Wait WaitPop(Line& line, std::chrono::milliseconds timeout);
     /// True once the input has ended (lines may still be queued).
     bool Ended() const;
 
-    /// A longer line is split into lines of this many bytes (the last one shorter).
+    /// The longest line taken as a command, in bytes.
     static constexpr std::size_t kMaxLine = 1 << 20;
 
 private:
     void ReadFd(int fd);
     void ReadStream(std::istream& stream);
-    void Push(std::string line);
+    void Push(Line line);
     void Finish();
 
     mutable std::mutex _mutex;
     std::condition_variable _ready;
-    std::deque<std::string> _lines;
+    std::deque<Line> _lines;
     bool _ended = false;
     std::atomic<bool> _stop{false};
     std::thread _thread;

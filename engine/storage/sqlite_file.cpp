@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -70,9 +73,27 @@ bool SoundDatabase(const std::string& file) {
 SqliteFile::SqliteFile(std::string path, std::string& note) : _path(std::move(path)) {
     std::error_code ec;
     const fs::path folder = fs::path(_path).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (!folder.empty() && !fs::create_directories(folder, ec) && ec && !fs::is_directory(folder))
+        throw Error("[KeyValueStore]: cannot create the folder \"" + folder.string() + "\" for \"" + _path + "\": " + ec.message());
     note.clear();
-    if (OpenChecked() == OpenResult::Corrupt) note = Recover();
+    const bool existed = fs::exists(_path, ec);
+    const bool empty = existed && fs::file_size(_path, ec) == 0;
+    switch (OpenChecked()) {
+        case OpenResult::Corrupt: note = Recover(); break;
+        case OpenResult::Foreign: note = Recover("was not a player store (" + _foreignReason + ")"); break;
+        case OpenResult::Sound:
+            // A store that is gone or was emptied while a good backup remains is a loss, not a new
+            // player: the next save would otherwise replace that backup with defaults.
+            if (_wasEmpty && SoundDatabase(_path + ".bak")) {
+                if (!existed) {
+                    // The file opening just made is ours and holds nothing: nothing to keep aside.
+                    Close(false);
+                    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(_path + suffix, ec);
+                }
+                note = Recover(!existed ? "was missing" : empty ? "was empty" : "held nothing");
+            }
+            break;
+    }
 }
 
 SqliteFile::~SqliteFile() { Close(true); }
@@ -90,7 +111,8 @@ SqliteFile::OpenResult SqliteFile::OpenChecked() {
     Close(true);
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        const int system = _db ? sqlite3_system_errno(_db) : errno;
+        std::string why = DescribeFailure(_path, rc, system, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         Close(false);
         throw Error("[KeyValueStore]: cannot open \"" + _path + "\": " + why);
     }
@@ -99,19 +121,49 @@ SqliteFile::OpenResult SqliteFile::OpenChecked() {
     sqlite3_busy_timeout(_db, 2000);
     if (!QuickCheck(_db, rc)) {
         if (rc == SQLITE_OK || IsCorruption(rc)) return OpenResult::Corrupt;
-        throw Error("[KeyValueStore]: cannot read \"" + _path + "\": " + sqlite3_errmsg(_db));
+        throw Error("[KeyValueStore]: cannot read \"" + _path + "\": " + DescribeFailure(_path, rc, sqlite3_system_errno(_db), sqlite3_errmsg(_db)));
     }
+    _wasEmpty = HoldsNothing();
+    _foreignReason = ForeignSchema();
+    if (!_foreignReason.empty()) return OpenResult::Foreign;
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value ANY, updated INTEGER NOT NULL) WITHOUT ROWID"}) {
         rc = Exec(_db, sql);
         if (IsCorruption(rc)) return OpenResult::Corrupt;
-        if (rc != SQLITE_OK) throw Error("[KeyValueStore]: cannot prepare \"" + _path + "\": " + sqlite3_errmsg(_db));
+        if (rc != SQLITE_OK)
+            throw Error("[KeyValueStore]: cannot prepare \"" + _path + "\": " + DescribeFailure(_path, rc, sqlite3_system_errno(_db), sqlite3_errmsg(_db)));
     }
     Exec(_db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     return OpenResult::Sound;
 }
 
-std::string SqliteFile::Recover() {
+bool SqliteFile::HoldsNothing() {
+    Statement s(_db, "SELECT count(*) FROM sqlite_master");
+    return s.rc == SQLITE_OK && sqlite3_step(s.st) == SQLITE_ROW && sqlite3_column_int(s.st, 0) == 0;
+}
+
+std::string SqliteFile::ForeignSchema() {
+    std::string type;
+    {
+        Statement s(_db, "SELECT type FROM sqlite_master WHERE name = 'kv'");
+        if (s.rc != SQLITE_OK) return {};
+        if (sqlite3_step(s.st) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0));
+    }
+    if (type.empty()) return _wasEmpty ? std::string() : "another program's database: it has no kv table";
+    if (type != "table") return "its kv is a " + type + ", not a table";
+    std::vector<std::string> columns;
+    {
+        Statement s(_db, "PRAGMA table_info(kv)");
+        while (s.rc == SQLITE_OK && sqlite3_step(s.st) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1)));
+    }
+    if (columns == std::vector<std::string>{"key", "kind", "value", "updated"}) return {};
+    std::string list;
+    for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
+    return "its kv table has the columns " + list + " instead of key, kind, value, updated";
+}
+
+std::string SqliteFile::Recover(const std::string& reason) {
     Close(false);
     const std::string stamp = Stamp();
     std::string moved;
@@ -125,7 +177,8 @@ std::string SqliteFile::Recover() {
         if (ec) fs::remove(from, ec);  // never keep writing into it
         moved += (moved.empty() ? "" : ", ") + fs::path(to).filename().string();
     }
-    std::string note = "the store \"" + _path + "\" was corrupt; moved aside as " + moved;
+    std::string note = "the store \"" + _path + "\" " + reason;
+    if (!moved.empty()) note += "; moved aside as " + moved;
     const std::string backup = _path + ".bak";
     if (fs::exists(backup, ec) && SoundDatabase(backup) && fs::copy_file(backup, _path, fs::copy_options::overwrite_existing, ec)) {
         note += "; restored the last good backup";
@@ -162,7 +215,7 @@ std::string SqliteFile::Write(const KeyValueStore& store, const std::function<bo
     corrupt = false;
     auto fail = [&](int rc, std::string what) {
         corrupt = IsCorruption(rc);
-        if (rc != SQLITE_OK) what += ": " + std::string(sqlite3_errmsg(_db));
+        if (rc != SQLITE_OK) what += ": " + DescribeFailure(_path, rc, sqlite3_system_errno(_db), sqlite3_errmsg(_db));
         Exec(_db, "ROLLBACK");
         return what;
     };
@@ -213,6 +266,21 @@ void SqliteFile::Backup() {
     }
     fs::rename(tmp, _path + ".bak", ec);
     if (ec) Log::Warning("[KeyValueStore]: cannot replace the backup of \"" + _path + "\": " + ec.message());
+}
+
+std::string DescribeFailure(const std::string& path, int sqliteCode, int systemErrno, const std::string& sqliteMessage) {
+    const int primary = sqliteCode & 0xff;
+    const std::string folder = fs::path(path).parent_path().string();
+    const std::string cause = systemErrno != 0 ? " (" + std::string(std::strerror(systemErrno)) + ")" : "";
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return "the disk holding \"" + folder + "\" is full: free some space" + cause;
+    if (systemErrno == EROFS) return "the folder \"" + folder + "\" is on a read-only file system" + cause;
+    if (primary == SQLITE_READONLY || systemErrno == EACCES || systemErrno == EPERM)
+        return "the store or its folder \"" + folder + "\" may not be written" + cause;
+    std::error_code ec;
+    if (primary == SQLITE_CANTOPEN && !folder.empty() && !fs::is_directory(folder, ec))
+        return "the folder \"" + folder + "\" does not exist" + cause;
+    return sqliteMessage + cause;
 }
 
 }  // namespace Engine::StorageDetail

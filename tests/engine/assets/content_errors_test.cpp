@@ -65,6 +65,15 @@ const BrokenCase kCases[] = {
     {"configs/Huge.json", R"({"type": "Tests.Settings", "fields": {"rows": [{"speed": 1e300}]}})",
      "content/configs/Huge.json: /fields/rows/0/speed: number out of range"},
     {"scenes/Level.json", R"({"objects": []})", "content/scenes/Level.json: is a scene: scenes are loaded by name (World::LoadScene)"},
+    // The bytes themselves: said before the JSON parser would report a symptom at line 1, column 1.
+    {"templates/Empty.json", "", "content/templates/Empty.json: the file is empty"},
+    {"templates/Blank.json", " \r\n\t\n", "content/templates/Blank.json: the file is empty"},
+    {"templates/Utf16.json", "\xFF\xFE{", "content/templates/Utf16.json: the file is UTF-16 text (it starts with a UTF-16 byte-order mark); save it as UTF-8"},
+    {"templates/Latin1.json", "{\n  \"name\": \"Caf\xC3\xA9 \xE9t\xE9\"}",
+     "content/templates/Latin1.json: line 2, column 17: byte 0xE9 is not UTF-8 text; save the file as UTF-8"},
+    {"templates/Cut.json", "{\"name\": \"\xE2\x82\"}", "content/templates/Cut.json: line 1, column 11: byte 0xE2 is not UTF-8 text; save the file as UTF-8"},
+    {"templates/Overlong.json", "{\"name\": \"\xC0\xAF\"}",
+     "content/templates/Overlong.json: line 1, column 11: byte 0xC0 is not UTF-8 text; save the file as UTF-8"},
 };
 
 TEST_F(ContentErrorsTest, EachBrokenFileGivesOneErrorNamingFileAndPointer) {
@@ -83,6 +92,11 @@ TEST_F(ContentErrorsTest, EachBrokenFileGivesOneErrorNamingFileAndPointer) {
     }
     // Nothing half-built stays behind, and the runtime is untouched.
     EXPECT_EQ(World().ActiveScene().Roots().size(), 0u);
+}
+
+TEST_F(ContentErrorsTest, AUtf8ByteOrderMarkAndMultibyteTextLoad) {
+    Write("templates/Bom.json", "\xEF\xBB\xBF{\"name\": \"Caf\xC3\xA9 \xF0\x9F\x9A\x80\"}");
+    EXPECT_EQ(Db().LoadTemplate("templates/Bom.json").Name(), "Caf\xC3\xA9 \xF0\x9F\x9A\x80");
 }
 
 TEST_F(ContentErrorsTest, AnErrorInAReferencedFileNamesThatFile) {

@@ -20,10 +20,11 @@ using Engine::Automation::LineReader;
 
 namespace {
 
+// Every line the reader gives; an over-long line reads "<too long>".
 std::vector<std::string> Drain(LineReader& reader) {
     std::vector<std::string> out;
-    std::string line;
-    while (reader.WaitPop(line)) out.push_back(line);
+    LineReader::Line line;
+    while (reader.WaitPop(line)) out.push_back(line.tooLong ? "<too long>" : line.text);
     return out;
 }
 
@@ -52,7 +53,7 @@ TEST(LineReader, SplitsAPipeIntoLinesWithoutTheirBreaks) {
     ::close(fds[1]);
     EXPECT_EQ(Drain(reader), (std::vector<std::string>{"step 1", "get frame", "", "quit"}));
     EXPECT_TRUE(reader.Ended());
-    std::string line;
+    LineReader::Line line;
     EXPECT_FALSE(reader.TryPop(line));
     ::close(fds[0]);
 }
@@ -62,7 +63,7 @@ TEST(LineReader, StopsPromptlyWhileNothingArrives) {
     ASSERT_EQ(::pipe(fds), 0);
     {
         LineReader reader(fds[0]);
-        std::string line;
+        LineReader::Line line;
         EXPECT_FALSE(reader.TryPop(line));
         EXPECT_FALSE(reader.Ended());
     }  // the destructor must not wait for input that never comes
@@ -70,15 +71,32 @@ TEST(LineReader, StopsPromptlyWhileNothingArrives) {
     ::close(fds[0]);
 }
 
-TEST(LineReader, SplitsOverlongLinesOfAStream) {
-    std::istringstream in(std::string(LineReader::kMaxLine * 2 + 3, 'x') + "\nok");
-    LineReader reader(in);
-    const auto lines = Drain(reader);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].size(), LineReader::kMaxLine);
-    EXPECT_EQ(lines[1].size(), LineReader::kMaxLine);
-    EXPECT_EQ(lines[2], "xxx");
-    EXPECT_EQ(lines[3], "ok");
+// A line past the limit is one skipped entry, whatever its tail says: a command hidden behind a
+// megabyte of padding must never run. A line of exactly the limit (with or without \r) is taken.
+TEST(LineReader, AnOverlongLineIsOneSkippedEntryFromAStreamAndFromAPipe) {
+    const std::string padding(LineReader::kMaxLine, 'x');
+    const std::string input = padding + "quit\n" + padding + "\r\n" + padding + "\n" + padding + "key down space\nok\n" +
+                              padding + "y";
+    const std::vector<std::string> expected = {"<too long>", padding, padding, "<too long>", "ok", "<too long>"};
+    {
+        std::istringstream in(input);
+        LineReader reader(in);
+        EXPECT_EQ(Drain(reader), expected) << "stream";
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    LineReader reader(fds[0]);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < input.size();) {
+            const ssize_t n = ::write(fds[1], input.data() + at, std::min<std::size_t>(65536, input.size() - at));
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+    });
+    EXPECT_EQ(Drain(reader), expected) << "pipe";
+    writer.join();
+    ::close(fds[0]);
 }
 
 class ConsoleServiceTest : public Testing::EngineTest {
@@ -100,6 +118,15 @@ TEST_F(ConsoleServiceTest, DrivenRunAnswersEachCommandAndStopsAtQuit) {
     EXPECT_EQ(lines[4], "ok");
     EXPECT_EQ(Time::FrameCount(), 60);  // nothing after quit ran
     EXPECT_EQ(Service().AnswersWritten(), 5);
+}
+
+TEST_F(ConsoleServiceTest, AnOverlongLineGetsOneErrorAndTheNextLineRuns) {
+    std::istringstream script(std::string(LineReader::kMaxLine, ' ') + "quit\nget frame\n");
+    LineReader reader(script);
+    Service().RunDriven(reader, out);
+    EXPECT_EQ(Lines(out.str()),
+              (std::vector<std::string>{"error: the line is longer than 1048576 bytes; it was skipped whole", "ok 0"}));
+    EXPECT_FALSE(Loop().QuitRequested());
 }
 
 TEST_F(ConsoleServiceTest, DrivenRunEndsWithTheInput) {

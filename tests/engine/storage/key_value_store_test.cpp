@@ -1,11 +1,17 @@
 // The player store: kinds, zero values on a kind mismatch, delete-all, atomic saves, corruption.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "engine/core/errors.h"
 #include "engine/storage/data_directory.h"
+#include "engine/storage/internal/sqlite_file.h"
 #include "engine/storage/key_value_store.h"
 #include "tests/support/engine_test.h"
 
@@ -192,6 +198,102 @@ TEST_F(KeyValueStoreTest, TruncatedFileFallsBackToTheBackup) {
     KeyValueStore s(path);
     EXPECT_EQ(s.Count(), 400u);
     EXPECT_EQ(s.GetInt("key399"), 399);
+}
+
+// Runs SQL on a file of its own, as another program (or a hand edit) would.
+void RunSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A store file gone, emptied, or replaced by a database that is not a player store, while the last
+// good backup remains: the backup comes back, the damaged file goes aside, and the next save keeps
+// the backup's progress instead of overwriting it with defaults.
+TEST_F(KeyValueStoreTest, AGoodBackupOutlivesAStoreThatWasLostOrReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        const char* note;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"emptied", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, "was empty", true},
+        {"deleted", [](const std::string& p) { fs::remove(p); }, "was missing", false},
+        {"another schema",
+         [](const std::string& p) { fs::remove(p); RunSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"); },
+         "was not a player store (another program's database: it has no kv table)", true},
+        {"kv of other columns",
+         [](const std::string& p) { fs::remove(p); RunSql(p, "CREATE TABLE kv(k TEXT, v TEXT)"); },
+         "was not a player store (its kv table has the columns k, v instead of key, kind, value, updated)", true},
+        {"kv a view",
+         [](const std::string& p) { fs::remove(p); RunSql(p, "CREATE TABLE t(a); CREATE VIEW kv AS SELECT a FROM t"); },
+         "was not a player store (its kv is a view, not a table)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(path).parent_path(), ec)) fs::remove(e.path(), ec);
+        {
+            KeyValueStore s(path);
+            s.SetInt("Gems", 777);
+            ASSERT_TRUE(s.Save());
+        }
+        fs::remove(path + "-wal", ec);
+        fs::remove(path + "-shm", ec);
+        c.damage(path);
+        {
+            KeyValueStore s(path);
+            EXPECT_EQ(s.GetInt("Gems"), 777);
+            EXPECT_EQ(s.RecoveryNote().rfind("the store \"" + path + "\" " + std::string(c.note), 0), 0u) << s.RecoveryNote();
+            EXPECT_NE(s.RecoveryNote().find("restored the last good backup"), std::string::npos) << s.RecoveryNote();
+            EXPECT_EQ(FilesWith("player.db.corrupt-").empty(), !c.movedAside);
+            s.SetInt("Level", 3);
+            EXPECT_TRUE(s.Save());
+        }
+        KeyValueStore backup(path + ".bak");
+        EXPECT_EQ(backup.GetInt("Gems"), 777);
+        EXPECT_EQ(backup.GetInt("Level"), 3);
+    }
+}
+
+TEST_F(KeyValueStoreTest, ANewPlayerWithoutABackupStartsEmptyWithoutANote) {
+    KeyValueStore s(path);
+    EXPECT_EQ(s.Count(), 0u);
+    EXPECT_EQ(s.RecoveryNote(), "");
+    EXPECT_EQ(Logged().Count(LogLevel::Error), 0);
+}
+
+TEST_F(KeyValueStoreTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    std::ofstream(dir / "file") << "x";
+    try {
+        KeyValueStore s((dir / "file" / "save" / "player.db").string());
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("[KeyValueStore]: cannot create the folder \"" + (dir / "file" / "save").string() + "\"", 0), 0u)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+    }
+}
+
+TEST(KeyValueStoreFailures, SayWhatIsWrongWithTheDiskOrTheFolder) {
+    const std::string file = "/data/quorrin/player.db";
+    struct Case {
+        int code, system;
+        const char* says;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, 0, "the disk holding \"/data/quorrin\" is full: free some space"},
+        {SQLITE_IOERR_WRITE, ENOSPC, "the disk holding \"/data/quorrin\" is full: free some space (No space left on device)"},
+        {SQLITE_CANTOPEN, EROFS, "the folder \"/data/quorrin\" is on a read-only file system (Read-only file system)"},
+        {SQLITE_READONLY, 0, "the store or its folder \"/data/quorrin\" may not be written"},
+        {SQLITE_CANTOPEN, EACCES, "the store or its folder \"/data/quorrin\" may not be written (Permission denied)"},
+        {SQLITE_CANTOPEN, 0, "the folder \"/data/quorrin\" does not exist"},
+        {SQLITE_IOERR, EIO, "disk I/O error (Input/output error)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StorageDetail::DescribeFailure(file, c.code, c.system, sqlite3_errstr(c.code)), c.says) << c.code << " " << c.system;
 }
 
 TEST_F(KeyValueStoreTest, RuntimeStoreIsSavedAtQuit) {
