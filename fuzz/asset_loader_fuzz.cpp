@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes to the JSON asset loader as a template/configuration file and as a scene.
 // Every input must end in a loaded asset or a ContentError; anything else is a finding.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/content_root.h"
+#include "engine/core/core_types.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/reflection.h"
 
@@ -17,7 +20,9 @@ using namespace Engine;
 namespace FuzzAssets {
 
 enum class Mode { Off = 0, On = 1, Auto = 2 };
+ENGINE_REFLECTED_ENUM(Mode)
 struct Entry {
+    ENGINE_REFLECTED_RECORD(Entry)
     int level = 0;
     float value = 0;
     std::vector<std::string> tags;
@@ -48,7 +53,7 @@ public:
     Handle<Config> config;
 };
 
-static const bool modes = ReflectEnum<Mode>({{"Off", Mode::Off}, {"On", Mode::On}, {"Auto", Mode::Auto}}, "Fuzz.Mode");
+ENGINE_ENUM(Mode) { ReflectEnum<Mode>({{"Off", Mode::Off}, {"On", Mode::On}, {"Auto", Mode::Auto}}, "Fuzz.Mode"); }
 ENGINE_RECORD(Entry, "Fuzz.Entry") { r.Field("level", &Entry::level).Field("value", &Entry::value).Field("tags", &Entry::tags); }
 ENGINE_REFLECT(Config, "Fuzz.Config") {
     r.Field("mode", &Config::mode).Field("entries", &Config::entries).Field("colours", &Config::colours).Field("prefab", &Config::prefab).Field("next", &Config::next);
@@ -58,10 +63,31 @@ ENGINE_REFLECT(Part, "Fuzz.Part") {
         .Field("text", &Part::text).Field("entry", &Part::entry).Field("link", &Part::link).Field("other", &Part::other).Field("config", &Part::config);
 }
 
-std::filesystem::path Root() {
-    static const std::filesystem::path root = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("quorrin-fuzz-" + std::to_string(getpid())) / "content";
-        std::filesystem::create_directories(dir / "scenes");
+namespace fs = std::filesystem;
+
+fs::path Folder() { return fs::temp_directory_path() / ("quorrin-fuzz-" + std::to_string(getpid())); }
+
+// libFuzzer ends its workers with exit(): the folder goes with them.
+void RemoveFolder() {
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+}
+
+// Writes without exceptions: libFuzzer's alarm interrupts system calls (EINTR), and a throwing
+// file copy would end the worker instead of the one input.
+void WriteFile(const fs::path& file, const std::uint8_t* data, std::size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+fs::path Root() {
+    static const fs::path root = [] {
+        RegisterCoreTypes();
+        RegisterReflected<Mode, Entry, Config, Part>();
+        auto dir = Folder() / "content";
+        std::error_code ec;
+        fs::create_directories(dir / "scenes", ec);
+        std::atexit(RemoveFolder);
         ContentRoot::Set(dir.string());
         // A valid neighbour the input may refer to as "asset:Other.json".
         std::ofstream(dir / "Other.json") << R"({"type": "Fuzz.Config", "fields": {"mode": "On"}})";
@@ -74,11 +100,8 @@ std::filesystem::path Root() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto root = FuzzAssets::Root();
-    {
-        std::ofstream out(root / "Input.json", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    std::filesystem::copy_file(root / "Input.json", root / "scenes" / "Input.json", std::filesystem::copy_options::overwrite_existing);
+    FuzzAssets::WriteFile(root / "Input.json", data, size);
+    FuzzAssets::WriteFile(root / "scenes" / "Input.json", data, size);
     Runtime runtime;
     AssetDatabase db;
     try {
