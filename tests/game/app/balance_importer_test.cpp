@@ -7,9 +7,9 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/json_text.h"
-#include "game/app/balance_importer.h"
-#include "game/app/enemy_balance_config.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/balance_importer.h"
+#include "game/config/enemy_balance_config.h"
+#include "game/config/player_balance_config.h"
 #include "tests/game/app/app_test.h"
 
 namespace {

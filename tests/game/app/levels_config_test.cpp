@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/content_validators.h"
-#include "game/app/levels_config.h"
+#include "game/config/levels_config.h"
 #include "tests/support/engine_test.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/storage/key_value_store.h"
 #include "framework/managers/managers.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "tests/support/engine_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/enemy_balance_config.h"
+#include "game/config/enemy_balance_config.h"
 
 namespace Oskerra::Quorrin::Configs {
 

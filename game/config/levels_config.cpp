@@ -1,4 +1,4 @@
-#include "game/app/levels_config.h"
+#include "game/config/levels_config.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
-#include "game/gameplay/currency_pack.h"
 
 namespace Oskerra::Quorrin::Configs {
 
@@ -44,8 +43,10 @@ public:
     Engine::Handle<Engine::Transform> takenDmgTxtPrefab;
     Engine::Handle<Engine::ParticleSystem> upgradedFxPrefab;
     Engine::Handle<Engine::ParticleSystem> upgradedFxMenuPrefab;
-    Engine::Handle<Core::CurrencyPack> moneyPackPrefab;
-    Engine::Handle<Core::CurrencyPack> gemsPackPrefab;
+    /// Currency pack templates: their root carries the gameplay's CurrencyPack, which the gameplay
+    /// folder's content check requires (configuration sits below gameplay and cannot name it).
+    Engine::Handle<Engine::SceneObject> moneyPackPrefab;
+    Engine::Handle<Engine::SceneObject> gemsPackPrefab;
     Engine::Handle<Engine::SceneObject> regularBotPrefab;
     Engine::Handle<Engine::SceneObject> fastBotPrefab;
     Engine::Handle<Engine::SceneObject> bigBotPrefab;

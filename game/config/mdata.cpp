@@ -1,4 +1,4 @@
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

@@ -1,7 +1,7 @@
-#include "game/gameplay/bot_unit_type.h"
+#include "game/config/bot_unit_type.h"
 
 #include "engine/core/reflection.h"
-#include "game/gameplay/currency_type.h"
+#include "game/config/currency_type.h"
 
 namespace Oskerra::Quorrin {
 ENGINE_ENUM(BotUnitType) {

@@ -1,4 +1,4 @@
-#include "game/app/balance_importer.h"
+#include "game/config/balance_importer.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,8 +12,8 @@
 
 #include "engine/assets/json_text.h"
 #include "engine/core/reflection.h"
-#include "game/app/enemy_balance_config.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/enemy_balance_config.h"
+#include "game/config/player_balance_config.h"
 
 namespace Oskerra::Quorrin::Configs {
 namespace {

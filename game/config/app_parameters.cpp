@@ -1,4 +1,4 @@
-#include "game/app/app_parameters.h"
+#include "game/config/app_parameters.h"
 
 namespace Oskerra::Quorrin::AppCore {
 

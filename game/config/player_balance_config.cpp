@@ -1,4 +1,4 @@
-#include "game/app/player_balance_config.h"
+#include "game/config/player_balance_config.h"
 
 namespace Oskerra::Quorrin::Configs {
 

@@ -1,4 +1,4 @@
-#include "game/app/dev_config.h"
+#include "game/config/dev_config.h"
 
 namespace Oskerra::Quorrin::Configs {
 

@@ -1,4 +1,4 @@
-#include "game/app/core_config.h"
+#include "game/config/core_config.h"
 
 namespace Oskerra::Quorrin::Configs {
 

@@ -13,8 +13,8 @@
 #include "engine/assets/content_validators.h"
 #include "engine/core/reflection.h"
 #include "framework/ecs/system_class.h"
-#include "game/app/app_boot.h"
-#include "game/app/levels_config.h"
+#include "game/config/levels_config.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void ClassNames(const nlohmann::json& node, bool classPosition, const F& visit) 
 }
 
 TEST(TypeRegistration, EveryClassTheShippedContentNamesIsRegistered) {
-    Oskerra::Quorrin::AppCore::AppBoot::RegisterTypes();
+    Oskerra::Quorrin::RegisterGameTypes();
     Engine::ContentRoot::Set("");
     const std::filesystem::path root = Engine::ContentRoot::Get();
     ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
@@ -68,14 +68,14 @@ TEST(TypeRegistration, EveryClassTheShippedContentNamesIsRegistered) {
 }
 
 TEST(TypeRegistration, RegisteringAgainChangesNothing) {
-    Oskerra::Quorrin::AppCore::AppBoot::RegisterTypes();
+    Oskerra::Quorrin::RegisterGameTypes();
     const auto fields = FieldCounts();
     const std::size_t systems = Trevalo::Core::ECS::SystemClasses::All().size();
     const std::size_t messages = LevelsCheckMessages();
     ASSERT_EQ(systems, 3u);
     ASSERT_EQ(messages, 1u);  // the empty looping interval
 
-    Oskerra::Quorrin::AppCore::AppBoot::RegisterTypes();
+    Oskerra::Quorrin::RegisterGameTypes();
     EXPECT_EQ(FieldCounts(), fields);
     EXPECT_EQ(Trevalo::Core::ECS::SystemClasses::All().size(), systems);
     EXPECT_EQ(LevelsCheckMessages(), messages);

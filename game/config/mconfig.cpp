@@ -1,4 +1,4 @@
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 
 #include <string>
 

@@ -8,11 +8,11 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "framework/managers/typed_manager.h"
-#include "game/app/core_config.h"
-#include "game/app/dev_config.h"
-#include "game/app/enemy_balance_config.h"
-#include "game/app/levels_config.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/core_config.h"
+#include "game/config/dev_config.h"
+#include "game/config/enemy_balance_config.h"
+#include "game/config/levels_config.h"
+#include "game/config/player_balance_config.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

@@ -9,7 +9,6 @@
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
 #include "framework/utilities/int2.h"
-#include "game/gameplay/level_data.h"
 
 namespace Engine { class ValidationContext; }
 
@@ -27,8 +26,9 @@ public:
     Trevalo::Utilities::Int2 Interval;
     /// World position at which level instances are created.
     Engine::Vec3 LevelSpawnPosition{0, 0, 0};
-    /// Level templates in play order.
-    std::vector<Engine::Handle<Core::LevelData>> Levels;
+    /// Level templates in play order; each root carries the gameplay's LevelData, which the gameplay
+    /// folder's content check requires (configuration sits below gameplay and cannot name it).
+    std::vector<Engine::Handle<Engine::SceneObject>> Levels;
 
     /// True exactly for the two interval choices (the editor shows Interval only then).
     bool _showInterval() const {
