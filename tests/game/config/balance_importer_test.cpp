@@ -10,7 +10,7 @@
 #include "game/config/balance_importer.h"
 #include "game/config/enemy_balance_config.h"
 #include "game/config/player_balance_config.h"
-#include "tests/game/app/app_test.h"
+#include "tests/game/config/app_test.h"
 
 namespace {
 

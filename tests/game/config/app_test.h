@@ -1,6 +1,7 @@
 #pragma once
-// Fixture of the application tests: a temporary content folder (named "content") that a test fills
-// with the files it needs, and a reflected-field setter for wiring behaviours the way content does.
+// Fixture of the configuration and application tests: a temporary content folder (named "content")
+// that a test fills with the files it needs, and a reflected-field setter for wiring behaviours the
+// way content does.
 
 #include <filesystem>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_database.h"
 #include "framework/managers/managers.h"
 #include "game/config/mconfig.h"
-#include "tests/game/app/app_test.h"
+#include "tests/game/config/app_test.h"
 
 namespace {
 

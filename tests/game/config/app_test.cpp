@@ -1,4 +1,4 @@
-#include "tests/game/app/app_test.h"
+#include "tests/game/config/app_test.h"
 
 #include <fstream>
 #include <random>
