@@ -1,7 +1,7 @@
 #include "game/legacy_ui/legacy_ui_types.h"
 
 #include "engine/core/reflection.h"
-#include "engine/ui/rect_transform.h"  // ui_vertical_movement.h declares it only
+#include "engine/ui/rect_transform.h"  // declared only by ui_vertical_movement.h, whose inline checks need it
 #include "game/legacy_ui/hyper_casual/ui_manager.h"
 #include "game/legacy_ui/hyper_casual/ui_settings_view.h"
 #include "game/legacy_ui/ui_base_canvas.h"
