@@ -21,7 +21,7 @@
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
 #include "game/app/app_boot.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"

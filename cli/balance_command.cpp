@@ -6,7 +6,7 @@
 
 #include "engine/assets/content_root.h"
 #include "engine/core/errors.h"
-#include "game/app/balance_importer.h"
+#include "game/config/balance_importer.h"
 
 namespace Quorrin::Cli {
 

@@ -8,11 +8,11 @@
 #include "cli/content_command.h"
 #include "cli/play_command.h"
 #include "engine/core/build.h"
-#include "game/app/app_boot.h"
+#include "game/game_types.h"
 
 int main(int argc, char** argv) {
     // Every command may load content, which names classes: they are known from here on.
-    Oskerra::Quorrin::AppCore::AppBoot::RegisterTypes();
+    Oskerra::Quorrin::RegisterGameTypes();
     CLI::App app{"Quorrin: hold the tower against endless waves."};
     app.set_version_flag("--version", std::string(Engine::Build::Version()) + " (" + Engine::Build::KindName() + " build)");
     app.require_subcommand(1);

@@ -7,7 +7,8 @@ of engine/, framework/, game/ and cli/:
 
 - an #include of another module's header needs that module among the including module's link
   dependencies (direct or through other libraries it links);
-- no layer includes a higher one (engine, framework, game, cli, in that order);
+- no layer includes a higher one (engine, framework, game, cli, in that order), and no game folder
+  includes one that is not below it (config, gameplay, presentation, screens and legacy_ui, app);
 - a header under a module's internal/ folder is included only by that module;
 - the module graph has no cycles.
 
@@ -21,6 +22,8 @@ import re
 import sys
 
 LAYERS = ["engine", "framework", "game", "cli"]
+# The game's folders bottom to top; a folder includes only folders of a lower rank.
+GAME_FOLDERS = {"config": 0, "gameplay": 1, "presentation": 2, "screens": 3, "legacy_ui": 3, "app": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -77,6 +80,13 @@ def main():
             folder = os.path.dirname(folder)
         return None, set()
 
+    def game_rank(folder):
+        """The rank of a game folder (the game's own root ranks above them all); None outside game/."""
+        parts = folder.split("/")
+        if parts[0] != "game":
+            return None
+        return GAME_FOLDERS.get(parts[1], len(GAME_FOLDERS)) if len(parts) > 1 else len(GAME_FOLDERS)
+
     closure_cache = {}
 
     def closure(name):
@@ -119,8 +129,12 @@ def main():
                         if not iowners:
                             problems.append(f"{where}: includes {included}, which belongs to no library")
                             continue
-                        if ifolder == folder:
+                        if ifolder == folder or iowners & owners:
                             continue
+                        mine, theirs = game_rank(folder), game_rank(ifolder)
+                        if mine is not None and theirs is not None and theirs >= mine:
+                            problems.append(f"{where}: includes {included}: game/{ifolder.split('/')[1]} is not below "
+                                            f"game/{folder.split('/')[1]}")
                         if "/internal/" in included:
                             problems.append(f"{where}: includes {included}, private to {ifolder}")
                         for owner in owners:

@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "game/app/app_boot.h"
 #include "game/app/app_core.h"
+#include "game/game_types.h"
 #include "game/gameplay/mgame.h"
 #include "framework/managers/managers.h"
 
@@ -30,6 +31,7 @@ int BootUntil(Engine::Runtime& runtime, const std::function<bool()>& done) {
 }
 
 void BM_HeadlessBootToAppInitialized(benchmark::State& state) {
+    Oskerra::Quorrin::RegisterGameTypes();  // the benchmark library's main registers nothing of ours
     Engine::Log::SetEnabled(false);
     int frames = 0;
     for (auto _ : state) {
@@ -48,6 +50,7 @@ void BM_HeadlessBootToAppInitialized(benchmark::State& state) {
 BENCHMARK(BM_HeadlessBootToAppInitialized)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HeadlessBootToFirstRoundActive(benchmark::State& state) {
+    Oskerra::Quorrin::RegisterGameTypes();
     Engine::Log::SetEnabled(false);
     int frames = 0;
     for (auto _ : state) {

@@ -1,14 +1,15 @@
 #include "game/app/app_boot.h"
 
 #include "engine/assets/asset_database.h"
+#include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/reflection.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/ui_renderer.h"
-#include "game/app/app_consts.h"
 #include "game/app/app_core.h"
 #include "game/app/console_values.h"
-#include "game/game_types.h"
+#include "game/config/app_consts.h"
 
 namespace Oskerra::Quorrin::AppCore {
 
@@ -17,12 +18,11 @@ void AppBoot::OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataD
     Engine::KeyValueStore::OpenForRuntime(runtime, Engine::DataDirectory::StoreFile());
 }
 
-void AppBoot::RegisterTypes() {
-    RegisterGameTypes();
-}
-
 void AppBoot::Start(Engine::Runtime& runtime) {
-    RegisterTypes();
+    if (!Engine::ClassRegistry::FindByName("Oskerra.Quorrin.AppCore.AppCore"))
+        throw Engine::InvalidOperationError(
+            "AppBoot::Start: the game's types are not registered; call Oskerra::Quorrin::RegisterGameTypes() once "
+            "before (the program's main does).");
     AppCore::ResetForNewRun();
     RegisterConsoleValues(runtime);
     // Headless nothing shows the UI: laying it out and batching its quads every frame would be about

@@ -1,7 +1,9 @@
 #pragma once
-// How a process starts the game: the types are registered, scenes come from content, the player's
-// store is opened, and the loading scene is loaded (its AppLoader loads "MainScene"). Used by
-// `quorrin play`, the whole-game tests and the boot benchmark, so that they all boot the same way.
+// How a process starts the game: scenes come from content, the player's store is opened, and the
+// loading scene is loaded (its AppLoader loads "MainScene"). Used by `quorrin play`, the whole-game
+// tests and the boot benchmark, so that they all boot the same way. The types are registered before,
+// once per process, by Oskerra::Quorrin::RegisterGameTypes() (game/game_types.h), which sits above
+// this folder.
 
 #include <string>
 
@@ -11,14 +13,12 @@ namespace Oskerra::Quorrin::AppCore {
 
 class AppBoot {
 public:
-    /// Registers every reflected type the content may name, in layer order: the engine's, the
-    /// framework's, then the game's (Oskerra::Quorrin::RegisterGameTypes). Idempotent; Start calls it.
-    static void RegisterTypes();
     /// Opens the player's store file in `dataDirectory` (created when missing) as the runtime's store;
     /// the runtime saves it at quit. "" keeps the default folder (Engine::DataDirectory).
     static void OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataDirectory = "");
     /// Makes scene loads build content scenes and loads the loading scene at once. Throws
-    /// ContentError when the loading scene does not load.
+    /// InvalidOperationError when the game's types are not registered yet, ContentError when the
+    /// loading scene does not load.
     static void Start(Engine::Runtime& runtime);
 };
 

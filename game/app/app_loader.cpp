@@ -8,8 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text_label.h"
 #include "framework/utilities/routine_runner.h"
-#include "game/app/app_consts.h"
 #include "game/app/app_core.h"
+#include "game/config/app_consts.h"
 
 namespace Oskerra::Quorrin::AppCore {
 

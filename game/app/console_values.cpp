@@ -7,7 +7,7 @@
 #include "engine/core/type_name.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/gameplay/level_data.h"

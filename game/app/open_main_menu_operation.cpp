@@ -5,7 +5,7 @@
 #include "engine/async/awaitables.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
-#include "game/app/app_parameters.h"
+#include "game/config/app_parameters.h"
 #include "game/gameplay/mworld.h"
 #include "game/screens/uiw_main.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/components/c_bot.h"
 
 namespace Oskerra::Quorrin::Core {

@@ -8,7 +8,7 @@
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
-#include "game/gameplay/bot_unit_type.h"
+#include "game/config/bot_unit_type.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 class MConfig;

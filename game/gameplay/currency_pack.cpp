@@ -5,7 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/pool.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::Core {
 

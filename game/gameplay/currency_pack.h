@@ -7,7 +7,7 @@
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/tween.h"
 #include "framework/managers/mb_with_log.h"
-#include "game/gameplay/currency_type.h"
+#include "game/config/currency_type.h"
 
 namespace Oskerra::Quorrin::Core {
 

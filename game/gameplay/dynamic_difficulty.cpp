@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "framework/managers/managers.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/mgame.h"
 
 namespace Oskerra::Quorrin::AppManagers {

@@ -5,7 +5,7 @@
 #include "framework/ecs/entity.h"
 #include "framework/ecs/systems_entity_disposable_extension.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_find_target.h"
 #include "game/gameplay/components/c_nav_mesh_movement.h"

@@ -15,8 +15,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
-#include "game/presentation/mcamera.h"
+#include "game/config/installed.h"
+#include "game/config/mconfig.h"
+#include "game/gameplay/view_camera.h"
 
 namespace Oskerra::Quorrin::Core {
 
@@ -46,7 +47,7 @@ void HealthCanvas::WhenEnabled() { Enable(); }
 
 Engine::Task<> HealthCanvas::Enable() {
     AppManagers::MConfig* config = co_await Managers::ResolveAsync<AppManagers::MConfig>();
-    AppManagers::MCamera* camera = co_await Managers::ResolveAsync<AppManagers::MCamera>();
+    AppManagers::ViewCamera* camera = co_await Installed<AppManagers::ViewCamera::Source>::Get().ResolveAsync();
     if (!IsActiveAndEnabled()) co_return;
     if (config) _config = config;
     if (camera) {

@@ -11,8 +11,8 @@
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
-#include "game/app/enemy_balance_config.h"
-#include "game/gameplay/bot_unit_type.h"
+#include "game/config/bot_unit_type.h"
+#include "game/config/enemy_balance_config.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 class MConfig;

@@ -2,7 +2,7 @@
 // Which entry of the level list a level index plays, once every authored level has been passed too.
 
 #include "framework/utilities/int2.h"
-#include "game/app/levels_config.h"
+#include "game/config/levels_config.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

@@ -7,12 +7,12 @@
 #include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
-#include "game/app/app_parameters.h"
-#include "game/app/mdata.h"
+#include "game/config/app_parameters.h"
+#include "game/config/installed.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/mworld.h"
-#include "game/presentation/vibrations.h"
-#include "game/screens/uiw_gameplay.h"
-#include "game/screens/uiw_round_end.h"
+#include "game/gameplay/round_feedback.h"
+#include "game/gameplay/round_screens.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -34,7 +34,7 @@ Engine::Task<> MGame::LaunchRound() {
         UIM::FadeOut(0.5f);
     }
     _mWorld->PlayerIdleView(false);
-    UIM::OpenWindow<UI::UIWGameplay>();
+    Installed<RoundScreens>::Get().OpenGameplayWindow();
     co_await StartGameplay();
     BindWin();
     BindLose();
@@ -61,13 +61,12 @@ Engine::Task<> MGame::EndRound(bool victory) {
     RoundIsActive = false;
     // Disarms both conditions: whichever fired first is the only one that ends the round.
     _roundDisposables.Clear();
-    Vibrations::PlayVibration(victory ? Configs::VibrationsTypes::RoundWin : Configs::VibrationsTypes::RoundLose);
+    Installed<RoundFeedback>::Get().PlayRoundEnd(victory);
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
     if (victory) _data->Level = _data->Level.Value() + 1;
-    UI::UIWRoundEnd* window = co_await UIM::ResolveUIEntityAsync<UI::UIWRoundEnd>(30);
-    if (!window) throw Engine::NullReferenceError("[MGame]: UIWRoundEnd did not register; the round-end window cannot open.");
-    window->Open(victory);
+    // Bound to the round manager like the rest of this routine: a manager gone meanwhile opens nothing.
+    co_await Installed<RoundScreens>::Get().OpenRoundEndWindow(victory).BindTo(this);
 }
 
 Engine::Task<> MGame::StartGameplay() { co_return; }

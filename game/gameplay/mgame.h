@@ -3,6 +3,14 @@
 // opens the gameplay window, arms the win and lose conditions and announces the start; ending it
 // disarms them, gives haptic feedback, waits half a second of game time, announces the result,
 // advances the level index on a win and opens the round-end window.
+//
+// The windows and the vibration belong to the folders above gameplay; MGame reaches them through the
+// interfaces it declares, at these points and in this order:
+//   LaunchRound: [fade, LoadLevel, fade out] > PlayerIdleView(false) > RoundScreens.OpenGameplayWindow
+//                > StartGameplay > BindWin > BindLose > OnRoundStarted > LevelLoaded = false
+//                > RoundIsActive = true
+//   EndRound:    RoundIsActive = false > bindings cleared > RoundFeedback.PlayRoundEnd > 0.5 s of game
+//                time > OnRoundFinished > Level + 1 on a win > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
 #include "engine/reactive/signal.h"

@@ -5,14 +5,17 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_source.h"
+#include "engine/render/camera.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/pool.h"
-#include "game/app/mconfig.h"
-#include "game/app/mdata.h"
+#include "game/config/installed.h"
+#include "game/config/mconfig.h"
+#include "game/config/mdata.h"
+#include "game/gameplay/config_templates.h"
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_selection.h"
-#include "game/presentation/mcamera.h"
+#include "game/gameplay/view_camera.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -21,14 +24,6 @@ using Trevalo::Core::ManagersCore::Managers;
 ENGINE_REFLECT(MWorld, "Oskerra.Quorrin.AppManagers.MWorld") {
     r.Field("_worldLightGo", &MWorld::_worldLightGo).Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo);
 }
-
-namespace {
-// The template root a pack component reference stands for.
-template <class C>
-const Engine::SceneObject* RootOf(const Engine::Handle<C>& h) {
-    return h ? &h->GetSceneObject() : nullptr;
-}
-}  // namespace
 
 Engine::Task<> MWorld::ManagerInitialization() {
     LevelLoaded = false;
@@ -51,12 +46,7 @@ Core::LevelData* MWorld::GetLevel(int levelIndex) {
     const int count = static_cast<int>(levels.Levels.size());
     const int index = ChooseLevelIndex(levelIndex, count, levels.WhenAllLevelsCompletedChoose, levels.Interval);
     if (index < 0 || index >= count) throw Engine::IndexOutOfRangeError();
-    const auto& entry = levels.Levels[static_cast<std::size_t>(index)];
-    Core::LevelData* level = nullptr;
-    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Engine::Handle<Engine::SceneObject>>)
-        level = entry ? entry->GetComponent<Core::LevelData>() : nullptr;
-    else
-        level = entry.Get();
+    Core::LevelData* level = Core::LevelTemplate(levels.Levels[static_cast<std::size_t>(index)]);
     if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(index) + " of the level list is not a LevelData template.");
     return level;
 }
@@ -108,7 +98,7 @@ Engine::Task<> MWorld::ClearThenIdle() {
 void MWorld::PlayerIdleView(bool state) { SwitchView(state); }
 
 Engine::Task<> MWorld::SwitchView(bool state) {
-    MCamera* camera = co_await Managers::ResolveAsync<MCamera>();
+    ViewCamera* camera = co_await Installed<ViewCamera::Source>::Get().ResolveAsync();
     if (!camera) throw Engine::NullReferenceError("[MWorld]: MCamera did not register; the view cannot be switched.");
     camera->MainCamera()->GetSceneObject().SetActive(!state);
     if (auto* light = _worldLightGo.Get()) light->SetActive(!state);
@@ -117,7 +107,7 @@ Engine::Task<> MWorld::SwitchView(bool state) {
 
 Engine::SceneObject* MWorld::SpawnCurrency(const Engine::Vec3& spawnPos, int count, CurrencyType type, bool lowRadius) {
     const Configs::CoreConfig& core = *_config->Core();
-    const Engine::SceneObject* templ = type == CurrencyType::Gems ? RootOf(core.gemsPackPrefab) : RootOf(core.moneyPackPrefab);
+    const Engine::SceneObject* templ = type == CurrencyType::Gems ? core.gemsPackPrefab.Get() : core.moneyPackPrefab.Get();
     Core::LevelData* level = CurrentLevel.Value().Get();
     Engine::Transform* parent = level ? &level->GetTransform() : nullptr;
     Engine::Transform* t = Trevalo::Modules::Pool::Pool::Spawn(const_cast<Engine::SceneObject*>(templ),

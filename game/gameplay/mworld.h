@@ -10,7 +10,7 @@
 #include "engine/reactive/signal.h"
 #include "engine/render/particle_system.h"
 #include "framework/managers/typed_manager.h"
-#include "game/gameplay/currency_type.h"
+#include "game/config/currency_type.h"
 
 namespace Oskerra::Quorrin::Configs {
 class LevelsConfig;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
-#include "game/app/app_consts.h"
+#include "game/config/app_consts.h"
 
 namespace Oskerra::Quorrin::Core {
 

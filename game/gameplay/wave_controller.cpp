@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/mgame.h"
 
 namespace Oskerra::Quorrin::Core {

@@ -46,6 +46,11 @@ Engine::Task<> MCamera::FollowLevelsAfterDelay() {
     });
 }
 
+Engine::Task<ViewCamera*> MCameraSource::ResolveAsync() {
+    MCamera* camera = co_await Managers::ResolveAsync<MCamera>();
+    co_return camera;
+}
+
 Engine::Transform* MCamera::CamT() {
     if (Engine::Transform* cached = _camT.Get()) return cached;
     _camT = &_mainCamera->GetTransform();

@@ -9,18 +9,19 @@
 #include "engine/render/camera.h"
 #include "framework/managers/typed_manager.h"
 #include "framework/utilities/routine_runner.h"
+#include "game/gameplay/view_camera.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
 class MWorld;
 
-class MCamera : public Trevalo::Core::ManagersCore::Manager<MCamera> {
+class MCamera : public Trevalo::Core::ManagersCore::Manager<MCamera>, public ViewCamera {
     ENGINE_REFLECTED(MCamera)
 public:
     /// The main camera set in the scene (null only when the manager did not register).
-    Engine::Camera* MainCamera() const { return _mainCamera.Get(); }
+    Engine::Camera* MainCamera() const override { return _mainCamera.Get(); }
     /// The main camera's transform, cached on first use (looked up again once the cached one is gone).
-    Engine::Transform* CamT();
+    Engine::Transform* CamT() override;
     /// Puts the holder at the second position (true) or the start position (false) at once.
     void SetPosition(bool uiOpened);
     /// Scales the orthographic size so the visible width is what a 1080x1920 portrait screen shows
@@ -47,6 +48,13 @@ private:
     Engine::Handle<Engine::Transform> _camT;
     Engine::Vec3 _startPos;
     Engine::Handle<MWorld> _world;
+};
+
+/// Gameplay's way to the camera manager (installed by RegisterPresentationTypes): waits for it as for
+/// any manager.
+class MCameraSource final : public ViewCamera::Source {
+public:
+    Engine::Task<ViewCamera*> ResolveAsync() override;
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "framework/managers/managers.h"
 #include "framework/utilities/extensions/enum_extension.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/mworld.h"
 

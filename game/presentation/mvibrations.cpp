@@ -5,7 +5,7 @@
 #include "engine/haptics/haptics_service.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

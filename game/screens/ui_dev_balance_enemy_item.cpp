@@ -7,7 +7,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/screens/ui_dev_balance_player_item.h"
 
 namespace Oskerra::Quorrin::UI {

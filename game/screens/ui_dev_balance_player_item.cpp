@@ -9,7 +9,7 @@
 
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/player_balance_config.h"
 
 namespace Oskerra::Quorrin::UI {
 

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/player_balance_config.h"
 #include "game/screens/ui_dev_balance_player_item.h"
 #include "game/screens/ui_dev_balance_tab.h"
 

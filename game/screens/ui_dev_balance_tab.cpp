@@ -6,7 +6,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/screens/ui_dev_balance_enemy_item.h"
 
 namespace Oskerra::Quorrin::UI {

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "framework/managers/managers.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::UI {
 

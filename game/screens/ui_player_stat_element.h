@@ -9,7 +9,7 @@
 #include "engine/core/reflection.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/player_balance_config.h"
 #include "game/screens/ui_player_stat_enum.h"
 
 namespace Engine {

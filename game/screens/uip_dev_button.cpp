@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/screens/ui_dev_balance_panel.h"
 #include "game/screens/ui_dev_panel.h"
 

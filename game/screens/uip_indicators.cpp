@@ -4,7 +4,7 @@
 
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::UI {
 

@@ -1,9 +1,9 @@
 #include "game/screens/uip_pause_panel.h"
 
 #include "engine/ui/button.h"
-#include "framework/operations/operations.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
-#include "game/app/open_main_menu_operation.h"
+#include "game/config/installed.h"
+#include "game/screens/application_operations.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -22,7 +22,7 @@ void UIPPausePanel::OnShowBegin() {
 
 Engine::Task<> UIPPausePanel::ToMainMenu() {
     co_await Hide(true);
-    co_await Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    co_await Installed<ApplicationOperations>::Get().OpenMainMenu();
 }
 
 }  // namespace Oskerra::Quorrin::UI

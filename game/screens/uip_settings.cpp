@@ -4,9 +4,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "framework/managers/managers.h"
-#include "framework/operations/operations.h"
-#include "game/app/mdata.h"
-#include "game/app/show_rate_us_operation.h"
+#include "game/config/installed.h"
+#include "game/config/mdata.h"
+#include "game/screens/application_operations.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -54,7 +54,7 @@ void UIPSettings::OnShowEnd() {
     if (_vibrationButton)
         _vibrationButton->OnClick().Subscribe([this] { if (_data) _data->VibrationEnabled = !_data->VibrationEnabled.Value(); }).AddTo(bag);
     if (_rateUsButton)
-        _rateUsButton->OnClick().Subscribe([] { Trevalo::Core::OperationsCore::Operations::Run<AppOperations::ShowRateUsOperation>().Forget(); }).AddTo(bag);
+        _rateUsButton->OnClick().Subscribe([] { Installed<ApplicationOperations>::Get().ShowRateUs().Forget(); }).AddTo(bag);
 }
 
 }  // namespace Oskerra::Quorrin::UI

@@ -7,9 +7,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "framework/operations/operations.h"
-#include "game/app/mdata.h"
-#include "game/app/open_main_menu_operation.h"
+#include "game/config/installed.h"
+#include "game/config/mdata.h"
+#include "game/screens/application_operations.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -28,7 +28,7 @@ Engine::Task<> UIWRoundEnd::Open(bool victory) {
 }
 
 Engine::Task<> UIWRoundEnd::OnContinueButtonClick() {
-    co_await Trevalo::Core::OperationsCore::Operations::Run<AppOperations::OpenMainMenuOperation>();
+    co_await Installed<ApplicationOperations>::Get().OpenMainMenu();
 }
 
 Engine::Task<> UIWRoundEnd::OnCreation() {

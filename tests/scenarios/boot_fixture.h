@@ -9,7 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/storage/key_value_store.h"
 #include "framework/ui/ui_manager.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
 #include "tests/support/engine_test.h"

@@ -8,9 +8,9 @@
 #include "framework/operations/operations.h"
 #include "game/app/app_core.h"
 #include "game/app/app_loader.h"
-#include "game/app/app_parameters.h"
-#include "game/app/mdata.h"
 #include "game/app/open_main_menu_operation.h"
+#include "game/config/app_parameters.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/level_data.h"
 #include "tests/scenarios/boot_fixture.h"
 

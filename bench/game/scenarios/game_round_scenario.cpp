@@ -18,6 +18,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/app/app_boot.h"
 #include "game/app/app_core.h"
+#include "game/game_types.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_bullet.h"
@@ -99,6 +100,8 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     store.SetInt("TutorialCompleted", 1);
     store.SetInt("TutorialMenuCompleted", 1);
 
+    // Idempotent: `quorrin bench` registered at start, the benchmark program did not.
+    RegisterGameTypes();
     const auto bootStart = FrameTimer::Clock::now();
     AppCore::AppBoot::Start(runtime);
     if (!StepUntil(loop, [] { return CurrentWindowName() == "UIWMain"; }, 600, &r.bootFrames)) {

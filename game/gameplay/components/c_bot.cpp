@@ -4,15 +4,15 @@
 #include "engine/core/errors.h"
 #include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
-#include "game/gameplay/level_data.h"
-#include "game/gameplay/mworld.h"
-#include "game/app/app_consts.h"
+#include "game/config/app_consts.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/components/c_bot_view.h"
 #include "game/gameplay/components/c_find_target.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_nav_mesh_movement.h"
 #include "game/gameplay/components/c_weapon.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/mworld.h"
 
 namespace Oskerra::Quorrin::Components {
 

@@ -7,8 +7,8 @@
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "framework/ecs/entity_component.h"
-#include "game/app/enemy_balance_config.h"
-#include "game/gameplay/bot_unit_type.h"
+#include "game/config/bot_unit_type.h"
+#include "game/config/enemy_balance_config.h"
 
 namespace Oskerra::Quorrin::Components {
 

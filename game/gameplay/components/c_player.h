@@ -8,7 +8,7 @@
 #include "engine/async/task.h"
 #include "engine/reactive/signal.h"
 #include "framework/ecs/entity_component.h"
-#include "game/app/player_balance_config.h"
+#include "game/config/player_balance_config.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 class MConfig;

@@ -2,9 +2,9 @@
 
 #include "engine/core/transform.h"
 #include "framework/managers/managers.h"
-#include "game/app/app_consts.h"
-#include "game/app/core_config.h"
-#include "game/app/mconfig.h"
+#include "game/config/app_consts.h"
+#include "game/config/core_config.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/mworld.h"
 
 namespace Oskerra::Quorrin::Components {

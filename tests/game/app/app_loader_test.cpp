@@ -7,7 +7,7 @@
 #include "framework/managers/mb_with_log.h"
 #include "game/app/app_core.h"
 #include "game/app/app_loader.h"
-#include "tests/game/app/app_test.h"
+#include "tests/game/config/app_test.h"
 
 namespace {
 

@@ -151,7 +151,7 @@ TEST_F(ESShootingTest, OnceTheRoundIsLostNoUnitFiresAgainAndItsWeaponAndFinderBi
 }
 
 TEST_F(ESShootingTest, TheArenaTowerFromContentTurnsFiresItsBulletAndHitsABot) {
-    levels->Levels = {&Engine::AssetDatabase::Current().Load<Core::LevelData>("levels/Level1.json")};
+    levels->Levels = {&Engine::AssetDatabase::Current().LoadTemplate("levels/Level1.json")};
     core->playerRotSpeed = 180;
     playerMenuBalance->Items = {Stats(12, 2, 100, 1)};
     enemies->Items[0].RegularEnemyHealth = 1000;

@@ -7,7 +7,7 @@
 
 #include "engine/core/time.h"
 #include "framework/managers/managers.h"
-#include "game/app/app_parameters.h"
+#include "game/config/app_parameters.h"
 #include "game/screens/uiw_gameplay.h"
 #include "game/screens/uiw_round_end.h"
 #include "tests/game/gameplay/world_fixture.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/m_pool.h"
-#include "game/app/app_parameters.h"
+#include "game/config/app_parameters.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_bot_view.h"
@@ -88,8 +88,8 @@ WorldTest::WorldTest() {
         _templates.push_back(std::move(t));
         return p;
     };
-    core->moneyPackPrefab = pack("MoneyPack", CurrencyType::Money);
-    core->gemsPackPrefab = pack("GemsPack", CurrencyType::Gems);
+    core->moneyPackPrefab = &pack("MoneyPack", CurrencyType::Money)->GetSceneObject();
+    core->gemsPackPrefab = &pack("GemsPack", CurrencyType::Gems)->GetSceneObject();
     enemies->Items = {Row(1, 0, 0, 0)};
 }
 
@@ -111,7 +111,7 @@ Core::LevelData* WorldTest::AddLevelTemplate(const std::string& name, Engine::Ve
     spawner->SetSpawnPoint(&point->GetTransform());
     Engine::World::AdoptChild(*t, std::move(point));
     Engine::World::AdoptChild(*t, Engine::SceneObject::CreateDetached("Tower"));
-    levels->Levels.push_back(level);
+    levels->Levels.push_back(&level->GetSceneObject());
     _templates.push_back(std::move(t));
     return level;
 }

@@ -17,7 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "tests/support/engine_test.h"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 // The level indicator over the menu shows the 0-based stored level as a 1-based "Level {0}".
 #include <gtest/gtest.h>
 
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/screens/uip_indicators.h"
 #include "tests/game/screens/screen_boot_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/screens/uiw_main.h"
 #include "game/screens/uiw_round_end.h"
 #include "tests/game/screens/screen_boot_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/wave_controller.h"
 #include "game/screens/uip_pause_panel.h"
 #include "game/screens/uiw_gameplay.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/input.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/screens/uiw_round_end.h"
 #include "tests/game/screens/screen_boot_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/level_data.h"
 #include "game/presentation/mcamera.h"
 #include "tests/scenarios/boot_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/screens/uip_settings.h"
 #include "game/screens/uiw_round_end.h"
 #include "tests/game/screens/screen_boot_fixture.h"

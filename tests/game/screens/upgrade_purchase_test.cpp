@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/screens/ui_player_stat_element.h"

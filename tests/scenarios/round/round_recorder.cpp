@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_source.h"
-#include "game/app/mdata.h"
+#include "game/config/mdata.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_find_target.h"

@@ -9,8 +9,8 @@
 
 #include "engine/core/math.h"
 #include "engine/reactive/subscription_bag.h"
-#include "game/gameplay/bot_unit_type.h"
-#include "game/gameplay/currency_type.h"
+#include "game/config/bot_unit_type.h"
+#include "game/config/currency_type.h"
 
 namespace Engine {
 class NavMeshSource;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/time.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_health.h"

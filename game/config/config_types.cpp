@@ -1,0 +1,28 @@
+#include "game/config/config_types.h"
+
+#include "engine/assets/content_validators.h"
+#include "engine/core/reflection.h"
+#include "game/config/app_parameters.h"
+#include "game/config/bot_unit_type.h"
+#include "game/config/core_config.h"
+#include "game/config/currency_type.h"
+#include "game/config/dev_config.h"
+#include "game/config/enemy_balance_config.h"
+#include "game/config/levels_config.h"
+#include "game/config/mconfig.h"
+#include "game/config/mdata.h"
+#include "game/config/player_balance_config.h"
+
+namespace Oskerra::Quorrin {
+
+void RegisterConfigTypes() {
+    Engine::RegisterReflected<AppCore::AppParameters, BotUnitType, CurrencyType, Configs::CoreConfig, Configs::DevConfig,
+                              Configs::EnemyBalanceConfig, Configs::EnemyBalanceItem, Configs::LevelsConfig,
+                              Configs::LevelsConfig::OnAllCompletedChoose, AppManagers::MConfig, AppManagers::MData,
+                              Configs::PlayerBalanceConfig, Configs::PlayerBalanceMenuConfig, Configs::PlayerBalanceItem>();
+
+    // Edit-time checks (`quorrin content check`; --fix writes their corrections).
+    Engine::ContentValidators::Register<Configs::LevelsConfig>(&Configs::LevelsConfig::Check);
+}
+
+}  // namespace Oskerra::Quorrin
