@@ -134,12 +134,11 @@ AssetDatabase::~AssetDatabase() = default;
 AssetDatabase& AssetDatabase::Current() { return Runtime::Current().Service<AssetDatabase>(); }
 
 bool AssetDatabase::Exists(const std::string& path) {
-    try {
-        std::error_code ec;
-        return fs::is_regular_file(ContentRoot::FileOf(Normalise(path)), ec);
-    } catch (const ContentError&) {
-        return false;
-    }
+    // Only a path outside the folder is "no such asset"; a missing content folder propagates.
+    const std::string normal = Normalise(path);
+    if (!ContentRoot::IsInside(normal)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(ContentRoot::FileOf(normal), ec);
 }
 
 Object* AssetDatabase::Pick(Object& asset, bool (*accepts)(Object*)) {
