@@ -225,6 +225,9 @@ std::vector<std::string> AssetDatabase::LoadedPaths() const {
 
 void AssetDatabase::RegisterImporter(const std::string& extension, Importer importer) { Importers()[extension] = std::move(importer); }
 
-void AssetDatabase::LogFailure(const std::exception& e) { Log::Error(e.what()); }
+void AssetDatabase::ReportFailure(const std::exception& e) {
+    Log::Error(e.what());
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->Loop().Fail(e.what());
+}
 
 }  // namespace Engine
