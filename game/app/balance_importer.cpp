@@ -147,22 +147,35 @@ std::string ReadFile(const fs::path& path) {
 
 // ---- Checking -------------------------------------------------------------------------------
 
-// Collects one sheet's findings.
+// Collects one sheet's findings and hands them to the report in the order of the sheet's cells.
 class SheetCheck {
 public:
     SheetCheck(std::string contentPath, std::string display, BalanceCheckReport& report)
         : _path(std::move(contentPath)), _display(std::move(display)), _report(report) {}
+    ~SheetCheck() {
+        std::stable_sort(_found.begin(), _found.end(), [](const Found& a, const Found& b) {
+            return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+        });
+        for (const Found& f : _found) {
+            const std::string where = f.at.line > 0 ? Where(_display, f.at.line, f.at.column) : _display;
+            _report.issues.push_back({f.error, _path, where + (f.error ? ": error: " : ": warning: ") + f.text});
+        }
+    }
+    SheetCheck(const SheetCheck&) = delete;
+    SheetCheck& operator=(const SheetCheck&) = delete;
     const std::string& Display() const { return _display; }
-    void Error(CellAt at, const std::string& text) { Add(true, at, text); }
-    void Warning(CellAt at, const std::string& text) { Add(false, at, text); }
+    void Error(CellAt at, const std::string& text) { _found.push_back({true, at, text}); }
+    void Warning(CellAt at, const std::string& text) { _found.push_back({false, at, text}); }
 
 private:
-    void Add(bool error, CellAt at, const std::string& text) {
-        const std::string where = at.line > 0 ? Where(_display, at.line, at.column) : _display;
-        _report.issues.push_back({error, _path, where + (error ? ": error: " : ": warning: ") + text});
-    }
+    struct Found {
+        bool error;
+        CellAt at;
+        std::string text;
+    };
     std::string _path, _display;
     BalanceCheckReport& _report;
+    std::vector<Found> _found;
 };
 
 template <class Row>
