@@ -27,9 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Where(const std::string& file, int line, int column) {
-    std::string s = file + ":" + std::to_string(line);
-    if (column > 0) s += ":" + std::to_string(column);
-    return s;
+    return column > 0 ? fmt::format("{}:{}:{}", file, line, column) : fmt::format("{}:{}", file, line);
 }
 
 struct CellAt {
