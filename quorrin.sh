@@ -6,18 +6,24 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+# What building and playing need: the tool chain, the libraries the game links, and what it loads
+# at run time (GL and EGL drivers, the DejaVu font).
+PLAY_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev librecast-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libglm-dev libstb-dev
+  libbullet-dev librecast-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libstb-dev
   libsqlite3-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev python3
+)
+# What the test suites add: GoogleTest, Google Benchmark, clang for the sanitizer build, python3 for
+# the layer check.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev python3
 )
 
-ensure_packages() {
+ensure_packages() {  # ensure_packages PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -45,7 +51,7 @@ cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
-    ensure_packages
+    ensure_packages "${PLAY_PACKAGES[@]}"
     preset=release
     args=()
     for a in "$@"; do
@@ -55,12 +61,12 @@ case "$cmd" in
     exec "build/$preset/quorrin" play "${args[@]}"
     ;;
   test)
-    ensure_packages
+    ensure_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     preset=dev
     [ "${1:-}" = "--asan" ] && preset=asan
     build "$preset"
     cd "build/$preset"
-    ctest --output-on-failure --parallel "$(jobs)" --timeout 600
+    ctest --output-on-failure --no-tests=error --parallel "$(jobs)" --timeout 600
     ;;
   *)
     echo "usage: ./quorrin.sh play [--dev] [options]   |   ./quorrin.sh test [--asan]" >&2

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command.h"
 #include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
@@ -49,14 +50,19 @@ class Player {
 public:
     explicit Player(Engine::Runtime& runtime) : _loop(runtime.Loop()) {}
 
+    /// Throws the loop's failure, if the game failed, instead of playing on.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) _loop.RunFrame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            if (_loop.Failed()) throw Engine::Error(_loop.Failure());
+            _loop.RunFrame(kFrame);
+        }
     }
     void Until(const std::function<bool()>& done, float seconds, const char* what) {
         for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
             if (done()) return;
             Frames(1);
         }
+        if (_loop.Failed()) throw Engine::Error(_loop.Failure());
         if (!done()) throw Engine::InvalidOperationError(std::string("autoplay: ") + what + " did not happen in time");
     }
     std::string WindowName() const {
@@ -206,7 +212,7 @@ AutoplayOptions& CurrentAutoplayOptions() {
 void AddAutoplayOptions(CLI::App& play) {
     AutoplayOptions& o = CurrentAutoplayOptions();
     play.add_flag("--autoplay", o.enabled, "With --headless: play rounds through the UI with a simple upgrade policy and print a summary per round");
-    play.add_option("--rounds", o.rounds, "Rounds played by --autoplay")->check(CLI::PositiveNumber);
+    play.add_option("--rounds", o.rounds, "Rounds played by --autoplay")->check(AtLeast(1));
     play.add_option("--speed", o.speed, "Game speed --autoplay picks in each round (1, 1.5 or 2)")->check(CLI::IsMember({1.0f, 1.5f, 2.0f}));
 }
 
@@ -236,9 +242,9 @@ int RunAutoplay(std::uint64_t seed) {
             total.seconds += s.seconds, total.upgrades += s.upgrades;
         }
     } catch (const Engine::Error& e) {
-        std::fprintf(stderr, "quorrin: %s\n", e.what());
+        ReportFailure(e.what());
         runtime.GetWorld().Shutdown();
-        return 1;
+        return kExitFailed;
     }
     std::printf("total: %d rounds, waves %d, kills %d, money +%d, gems %+d, survived %.1f s, upgrades %d in the menu and %d in rounds\n", o.rounds,
                 total.waves, total.kills, total.money, total.gems, total.seconds, menuUpgrades, total.upgrades);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/command.h"
 #include "engine/assets/content_root.h"
 #include "engine/core/errors.h"
 #include "game/config/balance_importer.h"
@@ -12,7 +13,8 @@ namespace Quorrin::Cli {
 
 void AddImportBalanceCommand(CLI::App& content) {
     CLI::App* cmd = content.add_subcommand("import-balance", "Convert content/balance/*.csv into the resources the game loads by name");
-    cmd->callback([] { std::exit(RunImportBalance()); });
+    AddContentOption(*cmd);
+    cmd->callback([] { ChosenCommand() = [] { return RunImportBalance(); }; });
 }
 
 int RunImportBalance() {
@@ -20,10 +22,10 @@ int RunImportBalance() {
         const std::string root = Engine::ContentRoot::Get();
         for (const auto& r : Oskerra::Quorrin::Configs::BalanceImporter::ImportAll(root))
             std::printf("%s: %zu rows -> %s\n", r.table.c_str(), r.rows, r.output.c_str());
-        return 0;
+        return kExitOk;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorrin content import-balance: %s\n", e.what());
-        return 1;
+        return kExitFailed;
     }
 }
 

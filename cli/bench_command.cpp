@@ -16,6 +16,7 @@
 
 #include "bench/game/scenarios/game_round_scenario.h"
 #include "bench/game/scenarios/raw_libraries_scenario.h"
+#include "cli/command.h"
 #include "engine/core/build.h"
 
 namespace Quorrin::Cli {
@@ -123,13 +124,14 @@ void PrintRow(const char* what, const json& run, int n) {
 
 void AddBenchCommand(CLI::App& app, BenchOptions& o) {
     CLI::App* bench = app.add_subcommand("bench", "Measure frame cost, boot time and memory of the whole game against the raw libraries.");
-    bench->add_option("--bots", o.bots, "Live-bot counts of the headless runs")->check(CLI::PositiveNumber);
-    bench->add_option("--render-bots", o.renderBots, "Bots of the offscreen-rendered 540x960 run (0: skip it)")->check(CLI::NonNegativeNumber);
-    bench->add_option("--warmup", o.warmupFrames, "Untimed frames before measuring")->check(CLI::NonNegativeNumber);
-    bench->add_option("--frames", o.frames, "Timed frames per scenario")->check(CLI::PositiveNumber);
+    bench->add_option("--bots", o.bots, "Live-bot counts of the headless runs")->check(AtLeast(1));
+    bench->add_option("--render-bots", o.renderBots, "Bots of the offscreen-rendered 540x960 run (0: skip it)")->check(AtLeast(0));
+    bench->add_option("--warmup", o.warmupFrames, "Untimed frames before measuring")->check(AtLeast(0));
+    bench->add_option("--frames", o.frames, "Timed frames per scenario")->check(AtLeast(1));
     bench->add_flag("--quick", o.quick, "A short smoke run: 5 and 20 bots, 10 frames each");
     bench->add_option("--out", o.out, "Also write the figures to this JSON file");
-    bench->callback([&o] { std::exit(RunBench(o)); });
+    AddContentOption(*bench);
+    bench->callback([&o] { ChosenCommand() = [&o] { return RunBench(o); }; });
 }
 
 int RunBench(const BenchOptions& options) {

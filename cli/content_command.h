@@ -1,8 +1,6 @@
 #pragma once
-// `quorrin content check [--fix]`, and the --content DIR option that sets the content folder for
-// every sub-command.
-
-#include <string>
+// `quorrin content check [--fix]`: every JSON asset loaded and validated, and the balance tables
+// read, range-checked and compared with the resources imported from them.
 
 namespace CLI { class App; }
 
@@ -12,9 +10,10 @@ struct ContentOptions {
     bool fix = false;  ///< write the validators' corrections back to the files
 };
 
-/// Adds the `content` sub-command and the program-wide --content option.
+/// Adds the `content` sub-command with `check` under it.
 void AddContentCommand(CLI::App& app, ContentOptions& options);
-/// Prints every issue and a summary; 0 when nothing is wrong, 1 otherwise.
+/// Prints every issue on standard error and a summary on standard output; 0 when nothing is
+/// wrong, 1 otherwise.
 int RunContentCheck(const ContentOptions& options);
 
 }  // namespace Quorrin::Cli

@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-
 #include "engine/core/errors.h"
 #include "engine/core/main_loop.h"
 #include "engine/render/sample_scene.h"
@@ -22,16 +20,14 @@ void AddGameStartOptions(CLI::App& play) {
     play.add_option("--data-dir", o.dataDir, "Folder of the player's data (default: $XDG_DATA_HOME/quorrin, else ~/.local/share/quorrin)");
 }
 
-std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool& ok) {
+std::shared_ptr<void> StartGame(Engine::Runtime& runtime) {
     const GameStartOptions& o = CurrentGameStartOptions();
-    ok = true;
     if (o.sample) return std::make_shared<Engine::SampleAssets>(Engine::BuildSampleScene(runtime.GetWorld()));
     try {
         Oskerra::Quorrin::AppCore::AppBoot::OpenPlayerStore(runtime, o.dataDir);
         Oskerra::Quorrin::AppCore::AppBoot::Start(runtime);
     } catch (const Engine::Error& e) {
-        std::fprintf(stderr, "quorrin: the game cannot start: %s\n", e.what());
-        ok = false;
+        runtime.Loop().Fail(std::string("the game cannot start: ") + e.what());
         return nullptr;
     }
     return std::make_shared<int>(0);

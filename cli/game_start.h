@@ -22,7 +22,7 @@ GameStartOptions& CurrentGameStartOptions();
 void AddGameStartOptions(CLI::App& play);
 
 /// Starts the game (or the sample) in `runtime`. Returns what must live as long as the run (the
-/// sample's materials), or nullptr with the reason printed when the game cannot start.
-std::shared_ptr<void> StartGame(Engine::Runtime& runtime, bool& ok);
+/// sample's materials); when the game cannot start, the runtime's loop is failed with the reason.
+std::shared_ptr<void> StartGame(Engine::Runtime& runtime);
 
 }  // namespace Quorrin::Cli

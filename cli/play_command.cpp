@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -9,12 +10,16 @@
 #include <memory>
 
 #include "cli/autoplay.h"
+#include "cli/command.h"
+#include "cli/failure_screen.h"
 #include "cli/game_start.h"
+#include "cli/icon/icon.h"
 #include "engine/automation/console_service.h"
 #include "engine/core/build.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/random.h"
+#include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
@@ -23,15 +28,35 @@ namespace Quorrin::Cli {
 namespace {
 std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
+
+// Real frame time beside a window, bounded so that a stall (a dragged window) does not jump the
+// game; a fixed 1/60 s for the first frame, headless runs and screenshot runs.
+class FrameClock {
+public:
+    explicit FrameClock(bool real) : _real(real) {}
+    float Next() {
+        const auto now = std::chrono::steady_clock::now();
+        const float delta = _real && _started ? std::min(0.25f, std::chrono::duration<float>(now - _last).count()) : 1.0f / 60.0f;
+        _last = now;
+        _started = true;
+        return delta;
+    }
+
+private:
+    bool _real;
+    bool _started = false;
+    std::chrono::steady_clock::time_point _last;
+};
 }  // namespace
 
 void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     CLI::App* play = app.add_subcommand("play", "Play the game (headless: run the main loop without a window).");
     play->add_flag("--headless", o.headless, "No window and no rendering");
-    play->add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    play->add_option("--frames", o.frames, "Stop after N frames")->check(AtLeast(0));
     play->add_option("--seed", o.seed, "Seed of the global random generator")->each([&o](const std::string&) { o.seedGiven = true; });
-    play->add_option("--log-file", o.logFile, "Also write the log to this file");
-    play->add_flag("--quiet", o.quiet, "No log on standard error");
+    play->add_option("--log-file", o.logFile,
+                     "Also write the log to this file; release builds write no log, so there it receives only a failure that stops the run");
+    play->add_flag("--quiet", o.quiet, "No log on standard error (a failure that stops the run is still reported)");
     play->add_option("--window", o.window, "Window size WIDTHxHEIGHT (default 540x960)");
     play->add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles, Escape leaves fullscreen)");
     play->add_option("--safe-area", o.safeArea, "Preview a phone's safe area: x,y,width,height in pixels from the bottom-left");
@@ -39,27 +64,29 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_flag("--console", o.console, "Read automation commands on standard input, one answer line each on standard output (README: Console); with --headless the loop steps only when told");
     AddGameStartOptions(*play);
     AddAutoplayOptions(*play);
-    play->callback([&o] { std::exit(RunPlay(o)); });
+    AddContentOption(*play);
+    play->callback([&o] { ChosenCommand() = [&o] { return RunPlay(o); }; });
 }
 
 int RunPlay(const PlayOptions& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (!o.quiet) Engine::Log::AddSink(std::make_shared<Engine::StderrSink>(true));
+    if (!o.quiet) Engine::Log::AddSink(std::make_shared<Engine::StderrSink>(Engine::StderrSink::ColourWanted()));
     if (!o.logFile.empty()) {
         auto file = std::make_shared<Engine::FileSink>(o.logFile);
         if (!file->IsOpen()) {
-            std::fprintf(stderr, "quorrin: cannot open log file %s\n", o.logFile.c_str());
-            return 1;
+            ReportFailure("cannot open the log file " + o.logFile);
+            return kExitFailed;
         }
         Engine::Log::AddSink(file);
+        SetFailureLogFile(file);
     }
     if (!Engine::Build::kIsDevelopment) Engine::Log::SetEnabled(false);
     if (o.seedGiven) Engine::Random::Seed(o.seed);
     if (CurrentAutoplayOptions().enabled) {
         if (!o.headless || o.console) {
             std::fprintf(stderr, "quorrin: --autoplay runs headless and without --console; add --headless.\n");
-            return 2;
+            return kExitUsage;
         }
         return RunAutoplay(o.seedGiven ? o.seed : 1);
     }
@@ -70,13 +97,14 @@ int RunPlay(const PlayOptions& o) {
         if (!o.safeArea.empty()) window.safeArea = Engine::ParseSafeArea(o.safeArea);
     } catch (const Engine::ParseError& e) {
         std::fprintf(stderr, "quorrin: %s\n", e.what());
-        return 2;
+        return kExitUsage;
     }
     window.fullscreen = o.fullscreen;
+    if (!o.headless) window.icon = DrawIcon(64);
     const bool screenshot = !o.screenshot.empty();
     if (screenshot && o.headless) {
         std::fprintf(stderr, "quorrin: --screenshot needs rendering; drop --headless (without a display, set SDL_VIDEODRIVER=offscreen).\n");
-        return 2;
+        return kExitUsage;
     }
     // A screenshot run is a fixed number of frames as fast as they render.
     long frames = o.frames;
@@ -98,59 +126,70 @@ int RunPlay(const PlayOptions& o) {
         // Headless runs draw nothing, so they do without a renderer and its frame gathering.
         if (!o.headless) renderer = &runtime.Service<Engine::Renderer>();
     } catch (const Engine::WindowError& e) {
-        std::fprintf(stderr, "quorrin: %s\n", e.what());
-        return 3;
+        ReportFailure(e.what());
+        return kExitNoWindow;
     }
-    // The game from its loading scene, or the engine's sample scene with --sample.
-    bool started = false;
-    std::shared_ptr<void> game = StartGame(runtime, started);
-    if (!started) return 1;
+    // The game from its loading scene, or the engine's sample scene with --sample. A game that
+    // cannot start fails the loop, which is reported below like any later failure.
+    std::shared_ptr<void> game = StartGame(runtime);
 
     if (o.console && o.headless) {
         // The console drives the loop: frames run only when a command steps them, so runs repeat.
         try {
-            runtime.Service<Engine::Automation::ConsoleService>().RunDriven([] { return g_interrupted.load(); });
+            if (!loop.Failed()) runtime.Service<Engine::Automation::ConsoleService>().RunDriven([] { return g_interrupted.load(); });
             loop.RunQuitHandlers();
         } catch (const Engine::Error& e) {
-            std::fprintf(stderr, "quorrin: %s\n", e.what());
-            return 1;
+            ReportFailure(e.what());
+            return kExitFailed;
         }
-        return 0;
+        if (!loop.Failed()) return kExitOk;
+        ReportFailure(loop.Failure());
+        return kExitFailed;
     }
     // Beside a window the loop runs as usual and commands execute between frames.
     if (o.console) runtime.Service<Engine::Automation::ConsoleService>().Follow();
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    FrameClock clock(renderer && !screenshot);
     long frame = 0;
     try {
         while (!loop.QuitRequested() && !g_interrupted && (frames < 0 || frame < frames)) {
-            float delta = 1.0f / 60.0f;
-            if (renderer && !screenshot) {
-                // Real frame time, bounded so a stall (a dragged window) does not jump the game.
-                auto now = Clock::now();
-                delta = std::min(0.25f, std::chrono::duration<float>(now - last).count());
-                last = now;
-                if (frame == 0) delta = 1.0f / 60.0f;
-            }
             if (renderer && screenshot && frame == frames - 1) renderer->CaptureNextFrame();
-            loop.RunFrame(delta);
+            loop.RunFrame(clock.Next());
             ++frame;
+        }
+        if (loop.Failed()) {
+            ReportFailure(loop.Failure());
+            if (renderer) {
+                // The player may have no terminal: the window shows the failure until it is closed.
+                // A run bounded by --frames shows it for the frames left (at least two, so that a
+                // screenshot run captures it).
+                BuildFailureScreen(runtime.GetWorld(), loop.Failure());
+                loop.CancelQuit();
+                const long left = frames < 0 ? -1 : std::max(frames - frame, 2L);
+                for (long i = 0; !loop.QuitRequested() && !g_interrupted && (left < 0 || i < left); ++i) {
+                    if (screenshot && i == left - 1) renderer->CaptureNextFrame();
+                    loop.RunFrame(clock.Next());
+                    if (Engine::Input::GetKeyDown(Engine::Key::Escape)) break;
+                }
+                if (screenshot && !renderer->LastCapture().Empty()) renderer->LastCapture().WritePng(o.screenshot);
+            }
+            loop.RunQuitHandlers();
+            return kExitFailed;
         }
         loop.RunQuitHandlers();
         if (screenshot) {
             if (!renderer || renderer->LastCapture().Empty()) {
-                std::fprintf(stderr, "quorrin: no frame was rendered, so no screenshot was written (use --frames 1 or more).\n");
-                return 1;
+                ReportFailure("no frame was rendered, so no screenshot was written (use --frames 1 or more).");
+                return kExitFailed;
             }
             renderer->LastCapture().WritePng(o.screenshot);
             Engine::Log::Info("Screenshot written to " + o.screenshot);
         }
     } catch (const Engine::Error& e) {
-        std::fprintf(stderr, "quorrin: %s\n", e.what());
-        return 1;
+        ReportFailure(e.what());
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace Quorrin::Cli

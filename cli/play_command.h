@@ -1,6 +1,6 @@
 #pragma once
-// `quorrin play`: runs the game (for now the sample scene) in a window, offscreen for screenshots,
-// or headless.
+// `quorrin play`: runs the game (or the engine's sample scene) in a window, offscreen for
+// screenshots, or headless.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +24,9 @@ struct PlayOptions {
 };
 
 void AddPlayCommand(CLI::App& app, PlayOptions& options);
-/// The process exit code: 0, 1 for a failure while running, 2 for bad options, 3 when no window
-/// could be opened.
+/// The process exit code (cli/command.h): 0, 1 when the game could not start or failed while
+/// running (reported on standard error, and in the window when there is one), 2 for bad options,
+/// 3 when no window could be opened.
 int RunPlay(const PlayOptions& options);
 
 }  // namespace Quorrin::Cli

@@ -134,12 +134,11 @@ AssetDatabase::~AssetDatabase() = default;
 AssetDatabase& AssetDatabase::Current() { return Runtime::Current().Service<AssetDatabase>(); }
 
 bool AssetDatabase::Exists(const std::string& path) {
-    try {
-        std::error_code ec;
-        return fs::is_regular_file(ContentRoot::FileOf(Normalise(path)), ec);
-    } catch (const ContentError&) {
-        return false;
-    }
+    // Only a path outside the folder is "no such asset"; a missing content folder propagates.
+    const std::string normal = Normalise(path);
+    if (!ContentRoot::IsInside(normal)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(ContentRoot::FileOf(normal), ec);
 }
 
 Object* AssetDatabase::Pick(Object& asset, bool (*accepts)(Object*)) {
@@ -226,6 +225,9 @@ std::vector<std::string> AssetDatabase::LoadedPaths() const {
 
 void AssetDatabase::RegisterImporter(const std::string& extension, Importer importer) { Importers()[extension] = std::move(importer); }
 
-void AssetDatabase::LogFailure(const std::exception& e) { Log::Error(e.what()); }
+void AssetDatabase::ReportFailure(const std::exception& e) {
+    Log::Error(e.what());
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->Loop().Fail(e.what());
+}
 
 }  // namespace Engine

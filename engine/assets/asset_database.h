@@ -58,18 +58,19 @@ public:
     }
     /// The root of a template.
     SceneObject& LoadTemplate(const std::string& path) { return Load<SceneObject>(path); }
-    /// For the game's own loads: logs the ContentError and returns nullptr.
+    /// For the game's own loads: a ContentError is logged and fails the current runtime's loop
+    /// (content the game needs is broken: the run stops and reports it), and nullptr is returned.
     template <class T>
     T* TryLoad(const std::string& path) {
         try {
             return &Load<T>(path);
         } catch (const Error& e) {
-            LogFailure(e);
+            ReportFailure(e);
             return nullptr;
         }
     }
     /// The resource `name` ("resources/<name>.json"): nullptr when there is no such file; a file
-    /// that does not load is logged and also gives nullptr.
+    /// that does not load is reported as TryLoad does and also gives nullptr.
     template <class T>
     T* LoadResource(const std::string& name) {
         const std::string path = ResourcePath(name);
@@ -99,8 +100,8 @@ public:
     using Importer = std::function<std::unique_ptr<Object>(const std::string& file, const std::string& displayName)>;
     static void RegisterImporter(const std::string& extension, Importer importer);
 
-    /// Logs a load failure the way game loads report it.
-    static void LogFailure(const std::exception& e);
+    /// Reports a failed game load: logged, and the current runtime's MainLoop::Fail.
+    static void ReportFailure(const std::exception& e);
 
     /// The asset itself when `accepts` takes it, else the first component of a template's root that
     /// it takes, else nullptr.

@@ -4,8 +4,8 @@ namespace Engine {
 namespace {
 std::string Compose(const std::string& file, const std::string& pointer, const std::string& detail) {
     std::string out = file;
-    if (!pointer.empty()) out += ": " + pointer;
-    return out + ": " + detail;
+    if (!pointer.empty()) out += (out.empty() ? "" : ": ") + pointer;
+    return out + (out.empty() ? "" : ": ") + detail;
 }
 }  // namespace
 

@@ -8,7 +8,8 @@
 namespace Engine {
 
 /// A content file that cannot be loaded. what() reads "<file>: <pointer>: <detail>"; the pointer is
-/// an RFC 6901 JSON pointer ("/components/2/fields/_muzzleT"), empty for whole-file problems.
+/// an RFC 6901 JSON pointer ("/components/2/fields/_muzzleT"), empty for whole-file problems; the
+/// file is empty when no file is concerned (no content folder at all).
 class ContentError : public Error {
 public:
     ContentError(std::string file, std::string pointer, std::string detail);

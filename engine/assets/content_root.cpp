@@ -12,7 +12,8 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_override;
-std::string g_found;  // cached result of the search next to the executable
+std::string g_found;  // cached result of the search from the executable
+std::string g_installedRelative, g_installedAbsolute;
 
 std::string ExecutableFolder() {
     std::error_code ec;
@@ -42,10 +43,32 @@ std::string ContentRoot::FindUpward(const std::string& start) {
 std::string ContentRoot::Get() {
     std::lock_guard lock(g_mutex);
     if (!g_override.empty()) return g_override;
-    if (g_found.empty()) g_found = FindUpward(ExecutableFolder());
-    if (g_found.empty())
-        throw ContentError("content", "", "no content folder found next to the executable (" + ExecutableFolder() + "); pass --content DIR");
-    return g_found;
+    if (!g_found.empty()) return g_found;
+    const fs::path exe = ExecutableFolder();
+    std::error_code ec;
+    // The installed layout first: a build tree has no such folder, and an install must not pick up
+    // a stray content/ folder higher up (/usr/content, /tmp/content).
+    std::string looked;
+    if (!g_installedRelative.empty()) {
+        const fs::path installed = (exe / g_installedRelative).lexically_normal();
+        if (fs::is_directory(installed, ec)) return g_found = installed.string();
+        looked += installed.string() + ", ";
+    }
+    g_found = FindUpward(exe.string());
+    if (!g_found.empty()) return g_found;
+    looked += "content/ in " + exe.string() + " and the folders above it";
+    if (!g_installedAbsolute.empty()) {
+        if (fs::is_directory(g_installedAbsolute, ec)) return g_found = fs::path(g_installedAbsolute).lexically_normal().string();
+        looked += ", " + g_installedAbsolute;
+    }
+    throw ContentError("", "", "no content folder found (looked in " + looked + "); pass --content DIR");
+}
+
+void ContentRoot::SetInstalled(const std::string& relativeToExecutable, const std::string& absolute) {
+    std::lock_guard lock(g_mutex);
+    g_installedRelative = relativeToExecutable;
+    g_installedAbsolute = absolute;
+    g_found.clear();
 }
 
 void ContentRoot::Set(const std::string& directory) {
@@ -56,6 +79,8 @@ void ContentRoot::Set(const std::string& directory) {
     while (g_override.size() > 1 && g_override.back() == '/') g_override.pop_back();
 }
 
+bool ContentRoot::IsInside(const std::string& contentPath) { return IsSafeRelative(fs::path(contentPath)); }
+
 std::string ContentRoot::FileOf(const std::string& contentPath) {
     if (!IsSafeRelative(fs::path(contentPath)))
         throw ContentError(DisplayName(contentPath), "", "not a path inside the content folder");
@@ -63,13 +88,7 @@ std::string ContentRoot::FileOf(const std::string& contentPath) {
 }
 
 std::string ContentRoot::DisplayName(const std::string& contentPath) {
-    std::string root;
-    try {
-        root = Get();
-    } catch (const ContentError&) {
-        root = "content";
-    }
-    return fs::path(root).filename().string() + "/" + contentPath;
+    return fs::path(Get()).filename().string() + "/" + contentPath;
 }
 
 std::string ContentRoot::ContentPathOf(const std::string& file) {

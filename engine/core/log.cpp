@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/object.h"
 
@@ -77,6 +80,12 @@ std::string Log::StripTags(std::string_view text) {
 }
 
 StderrSink::StderrSink(bool useColour) : _colour(useColour) {}
+
+bool StderrSink::ColourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour && *noColour) return false;
+    return isatty(fileno(stderr)) == 1;
+}
 
 void StderrSink::Write(const LogEntry& entry) {
     if (!_colour) {

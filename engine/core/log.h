@@ -36,6 +36,9 @@ public:
 class StderrSink : public LogSink {
 public:
     explicit StderrSink(bool useColour);
+    /// Colour only for a person reading a terminal: standard error is a terminal and NO_COLOR is
+    /// unset or empty (pipes, files and NO_COLOR=1 get plain text).
+    static bool ColourWanted();
     void Write(const LogEntry& entry) override;
 
 private:

@@ -124,6 +124,15 @@ std::uint64_t MainLoop::AddQuitHandler(Handler handler) {
     return key;
 }
 
+void MainLoop::Fail(std::string message) {
+    // The first failure is the cause; what breaks after it is usually its consequence.
+    if (!_failed) {
+        _failed = true;
+        _failure = std::move(message);
+    }
+    _quitRequested = true;
+}
+
 void MainLoop::RunQuitHandlers() {
     if (_quitHandlersRan) return;
     _quitHandlersRan = true;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -50,6 +51,17 @@ public:
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    /// Forgets a quit request, so that the loop can run on (the play command keeps a failed run's
+    /// window open to show the failure until the player closes it).
+    void CancelQuit() { _quitRequested = false; }
+
+    /// The run cannot go on (content that does not load, a start sequence that broke): keeps the
+    /// first message and requests quit. Whoever drives the loop reports it: one line on standard
+    /// error and a non-zero exit, in every build, since release builds write no log.
+    void Fail(std::string message);
+    bool Failed() const { return _failed; }
+    /// The first failure's message ("" while none).
+    const std::string& Failure() const { return _failure; }
     /// Runs at quit (normal quit, window close, SIGINT, SIGTERM), in registration order.
     std::uint64_t AddQuitHandler(Handler handler);
     void RunQuitHandlers();
@@ -74,6 +86,8 @@ private:
     int _stepsLastFrame = 0;
     bool _quitRequested = false;
     bool _quitHandlersRan = false;
+    bool _failed = false;
+    std::string _failure;
     int _targetFrameRate = 60;
     FramePhase _phase = FramePhase::Input;
 };

@@ -4,8 +4,10 @@
 // never changes devices half-way and two runtimes in sequence never share a choice. The core only
 // carries the values: it knows no device module.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -18,6 +20,13 @@ enum class DeviceMode {
     Window,     ///< a window on the display (SDL_VIDEODRIVER may still pick the driver), GL renderer, device audio and haptics
 };
 
+/// RGBA8 pixels, top row first.
+struct IconPixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  ///< width x height x 4 bytes
+    bool Empty() const { return width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4; }
+};
+
 /// How the window opens, mapped 1:1 onto the `quorrin play` options.
 struct WindowOptions {
     int width = 540;    ///< window size in screen points (portrait phone proportions by default)
@@ -25,6 +34,7 @@ struct WindowOptions {
     bool fullscreen = false;         ///< desktop-sized borderless fullscreen
     std::optional<Rect> safeArea;    ///< pixels, origin bottom-left; unset: the whole window
     std::string title = "Quorrin";
+    IconPixels icon;                 ///< what the window manager shows for the window; empty: none
     bool vsync = true;               ///< ask for a swap interval of one
     bool framePacing = true;         ///< sleep so frames are at least 1 / target frame rate apart
 };

@@ -4,6 +4,7 @@
 
 #include "engine/platform/internal/sdl_window_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,6 +37,43 @@ bool MapKey(SDL_Scancode sc, Key& out) {
     }
 }
 
+// Drivers that start without a display and show nothing. SDL falls back to them by itself when no
+// display is reachable; a window on one is only useful when it was asked for by name.
+bool ShowsNothing(const std::string& driver) { return SDL_strcasecmp(driver.c_str(), "offscreen") == 0 || SDL_strcasecmp(driver.c_str(), "dummy") == 0; }
+
+// True when SDL_VIDEODRIVER (or the hint) names `driver`; it may be a comma-separated list.
+bool AskedFor(const std::string& driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked) return false;
+    std::string list = asked;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver.c_str()) == 0) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+std::string NoDisplayReason() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return "no display could be reached";
+}
+
+void SetIcon(SDL_Window* window, const IconPixels& icon) {
+    if (icon.Empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("Cannot set the window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // copied by the video driver
+    SDL_FreeSurface(surface);
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -54,6 +92,11 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen)
     if (initialised != 0)
         throw WindowError(std::string("Cannot open a window: no usable video driver (") + SDL_GetError() + ")." + kHint);
     _driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    if (!offscreen && ShowsNothing(_driver) && !AskedFor(_driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("Cannot open a window: " + NoDisplayReason() + ", and SDL's " + _driver +
+                          " video driver, the only one that started, shows nothing." + kHint);
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -69,6 +112,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen)
         throw WindowError("Cannot open a " + std::to_string(options.width) + "x" + std::to_string(options.height) + " window with the " +
                           _driver + " video driver (" + err + ")." + kHint);
     }
+    SetIcon(_window, options.icon);
     _context = SDL_GL_CreateContext(_window);
     if (!_context || epoxy_gl_version() < 33) {
         std::string err = _context ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version()) : std::string(SDL_GetError());

@@ -19,20 +19,19 @@ Rgba8 Image::At(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::WritePng(const std::string& path) const {
+void Image::WritePng(const std::string& path, bool keepAlpha) const {
     if (Empty()) throw InvalidOperationError("Cannot write " + path + ": the image is empty (no frame was captured).");
-    // Opaque RGB, top row first.
-    std::vector<std::uint8_t> rgb(std::size_t(_width) * _height * 3);
+    // Top row first, RGB or RGBA.
+    const int channels = keepAlpha ? 4 : 3;
+    std::vector<std::uint8_t> out(std::size_t(_width) * _height * channels);
     for (int y = 0; y < _height; ++y) {
         const std::uint8_t* src = &_pixels[std::size_t(_height - 1 - y) * _width * 4];
-        std::uint8_t* dst = &rgb[std::size_t(y) * _width * 3];
-        for (int x = 0; x < _width; ++x) {
-            dst[x * 3 + 0] = src[x * 4 + 0];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
-        }
+        std::uint8_t* dst = &out[std::size_t(y) * _width * channels];
+        for (int x = 0; x < _width; ++x)
+            for (int c = 0; c < channels; ++c) dst[x * channels + c] = src[x * 4 + c];
     }
-    if (stbi_write_png(path.c_str(), _width, _height, 3, rgb.data(), _width * 3) == 0) throw Error("Cannot write the PNG file " + path + ".");
+    if (stbi_write_png(path.c_str(), _width, _height, channels, out.data(), _width * channels) == 0)
+        throw Error("Cannot write the PNG file " + path + ".");
 }
 
 }  // namespace Engine::Render

@@ -23,8 +23,10 @@ public:
     /// The pixel at (x, y) from the bottom-left; throws ArgumentOutOfRangeError outside the image.
     Rgba8 At(int x, int y) const;
     const std::vector<std::uint8_t>& BottomUpRows() const { return _pixels; }
-    /// Writes a PNG (top row first, alpha dropped); throws Error naming the path when it cannot.
-    void WritePng(const std::string& path) const;
+    /// Writes a PNG (top row first); a frame's alpha means nothing, so it is dropped unless
+    /// `keepAlpha` (pictures with transparency, such as an icon). Throws Error naming the path when
+    /// it cannot.
+    void WritePng(const std::string& path, bool keepAlpha = false) const;
 
 private:
     int _width = 0, _height = 0;

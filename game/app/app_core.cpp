@@ -27,7 +27,17 @@ ENGINE_REFLECT(AppCore, "Oskerra.Quorrin.AppCore.AppCore") { r.Base<Trevalo::Uti
 
 void AppCore::ResetForNewRun() { AppInitialized.SetValue(false); }
 
-void AppCore::WhenStarted() { StartSequence().Forget(); }
+void AppCore::WhenStarted() { Run().Forget(); }
+
+Engine::Task<> AppCore::Run() {
+    // A broken start leaves the loading screen up for good; in a release build nothing would say
+    // why, so the failure stops the run and reaches the user through the loop's driver.
+    try {
+        co_await StartSequence();
+    } catch (const std::exception& e) {
+        Engine::Runtime::Current().Loop().Fail(std::string("the start sequence stopped: ") + e.what());
+    }
+}
 
 void AppCore::ApplySettings() {
     Engine::Runtime::Current().Loop().SetTargetFrameRate(kTargetFrameRate);

@@ -27,6 +27,7 @@ protected:
     void WhenStarted() override;
 
 private:
+    Engine::Task<> Run();
     Engine::Task<> StartSequence();
     void ApplySettings();
     void SetUpPublisherKit();

@@ -55,7 +55,11 @@ Engine::Task<> AppLoader::LoadRoutine() {
     // such a temporary twice when a suspended frame is destroyed (a quit during loading).
     auto load = Engine::Runtime::Current().GetWorld().LoadSceneAsync(AppConsts::MainSceneName);
     while (!load->isDone) co_await Engine::NextFrame();
-    if (load->failed) throw Engine::Error("The main scene did not load: " + load->error);
+    if (load->failed) {
+        // The loading screen would stay forever: stop the run and let its driver report why.
+        Engine::Runtime::Current().Loop().Fail(load->error + " (loading the scene \"" + AppConsts::MainSceneName + "\")");
+        co_return;
+    }
     co_await Engine::NextFrame();
     while (!AppCore::AppInitialized.Value()) co_await Engine::NextFrame();
     if (_cg) {

@@ -1,5 +1,6 @@
 // `quorrin play` end to end, by device mode: a headless run reaches no device at all (drivers that
-// cannot exist change nothing), a windowed run opens the window through SDL or stops with the hint.
+// cannot exist change nothing), a windowed run opens the window through SDL or stops with the hint,
+// also when SDL could only start a driver that shows nothing.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -64,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Window ", "Audio:", "Haptics:", "video driver"}},
         PlayCase{"WindowedOffscreenOpensTheWindowThroughSdl", std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + kDriverLeaksAllowed, "--frames 3", 0,
                  {"video driver offscreen"}, {"Audio:"}},
-        PlayCase{"WindowedWithoutAVideoDriverStopsWithTheHint", kNoDrivers, "--frames 3", 3, {"--headless", "SDL_VIDEODRIVER=offscreen"}, {}}),
+        PlayCase{"WindowedWithoutAVideoDriverStopsWithTheHint", kNoDrivers, "--frames 3", 3, {"--headless", "SDL_VIDEODRIVER=offscreen"}, {}},
+        // SDL would fall back to its offscreen driver by itself and run an invisible game.
+        PlayCase{"WindowedWithoutADisplayRefusesTheInvisibleFallback", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                 "--frames 3", 3,
+                 {"quorrin: Cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set), and SDL's offscreen video driver",
+                  "--headless", "SDL_VIDEODRIVER=offscreen"},
+                 {"Window "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Whole-game boots from the real content: the first run goes straight into a round, a returning player
-// sees the menu, and the way back from a round to the menu in both placements of the level.
+// sees the menu, the way back from a round to the menu in both placements of the level, and broken
+// content failing the run with its message while the log is off, as in a release build.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/time.h"
 
@@ -139,5 +142,44 @@ TEST_F(BootTest, LeavingARoundForTheMenuDisarmsItsEndKeys) {
     EXPECT_EQ(Data()->Level.Value(), 0);
     watch.Dispose();
 }
+
+// Release builds switch the log off at start, so a content failure must reach the user some other
+// way: it fails the runtime's loop with one line naming the file, the JSON pointer and the fault
+// (the play command prints it and exits 1). The log stays off for the whole boot here.
+struct BrokenContent {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;  // nullptr: the file is deleted
+    std::string failure;
+    friend void PrintTo(const BrokenContent& c, std::ostream* out) { *out << c.name; }
+};
+
+class BrokenBootTest : public BootTest, public ::testing::WithParamInterface<BrokenContent> {};
+
+TEST_P(BrokenBootTest, FailsTheRunWithTheMessageWhileTheLogIsOff) {
+    const BrokenContent& c = GetParam();
+    BootFromPatchedContent(c.file, c.from, c.to ? c.to : c.from);
+    if (!c.to) std::filesystem::remove(patchedRoot / c.file);
+    Engine::Log::SetEnabled(false);
+    const bool booted = Boot(5);
+    Engine::Log::SetEnabled(true);
+    EXPECT_TRUE(Logged().Entries().empty());
+    ASSERT_TRUE(Loop().Failed()) << "booted: " << booted;
+    EXPECT_EQ(Loop().Failure(), c.failure);
+    EXPECT_TRUE(Loop().QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenBootTest,
+    ::testing::Values(
+        BrokenContent{"ABotTemplateField", "templates/bots/FastBot.json", "\"_speed\": 6", "\"_speed\": \"fast\"",
+                      "content/templates/bots/FastBot.json: /components/0/fields/_speed: expected a number, got a string (loading the scene \"MainScene\")"},
+        BrokenContent{"AMissingMainScene", "scenes/MainScene.json", "\"name\"", nullptr,
+                      "content/scenes/MainScene.json: no scene named \"MainScene\" (loading the scene \"MainScene\")"},
+        // A balance table the game loads by name while it starts.
+        BrokenContent{"ABalanceResource", "resources/EnemyBalanceConfig.json", "\"RegularEnemySpeed\":2.2", "\"RegularEnemySpeed\":\"fast\"",
+                      "content/resources/EnemyBalanceConfig.json: /fields/Items/0/RegularEnemySpeed: expected a number, got a string"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

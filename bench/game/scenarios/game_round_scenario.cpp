@@ -105,7 +105,7 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     const auto bootStart = FrameTimer::Clock::now();
     AppCore::AppBoot::Start(runtime);
     if (!StepUntil(loop, [] { return CurrentWindowName() == "UIWMain"; }, 600, &r.bootFrames)) {
-        r.error = "the main menu never opened";
+        r.error = loop.Failed() ? loop.Failure() : "the main menu never opened";
         return r;
     }
     r.bootMs = std::chrono::duration<double, std::milli>(FrameTimer::Clock::now() - bootStart).count();

@@ -1,7 +1,8 @@
-// The balance importer: the real sheets, the resource text it writes, and errors that name the file,
-// line and column of a bad cell.
+// The balance importer: the real sheets, the resource text it writes, errors that name the file,
+// line and column of a bad cell, and the check `quorrin content check` runs over the sheets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +82,15 @@ TEST_F(BalanceImporterTest, ColumnsMayComeInAnyOrderAndBlankLinesAreSkipped) {
     EXPECT_EQ(t.Items[1].Level, 1);
 }
 
+TEST_F(BalanceImporterTest, QuotedCellsAsSpreadsheetsSaveThemImportLikePlainOnes) {
+    const std::string header = "Level,Damage,DamagePrice,FireRate,FireRatePrice,Hp,HpPrice,RegenHp,RegenHpPrice\n";
+    const std::string plain = BalanceImporter::Convert("PlayerBalanceConfig", header + "0,4.5,20,1,25,100,20,1.5,15\n", "t.csv");
+    const std::string quoted = BalanceImporter::Convert(
+        "PlayerBalanceConfig", "\"Level\",\"Damage\",DamagePrice,FireRate,FireRatePrice,Hp,HpPrice,RegenHp,RegenHpPrice\r\n\"0\",\"4.5\", \"20\" ,1,25,100,20,\"1.5\",15\r\n",
+        "t.csv");
+    EXPECT_EQ(quoted, plain);
+}
+
 TEST_F(BalanceImporterTest, BadSheetsAreReportedWithFileLineAndColumn) {
     const std::string header = "Level,Damage,DamagePrice,FireRate,FireRatePrice,Hp,HpPrice,RegenHp,RegenHpPrice\n";
     const std::string f = "content/balance/PlayerBalanceConfig.csv";
@@ -101,6 +111,8 @@ TEST_F(BalanceImporterTest, BadSheetsAreReportedWithFileLineAndColumn) {
         {"Level,Damage,DamagePrice,FireRate,FireRatePrice,Hp,HpPrice,RegenHp\n0,1,1,1,1,1,1,1\n", f + ":1: missing column \"RegenHpPrice\""},
         {header, f + ":1: no rows after the header"},
         {"\n\n", f + ":1: no header row"},
+        {header + "0,\"4,5\",20,1,25,100,20,1,15\n", f + ":2:3: Damage: expected a number, got \"4,5\" (write decimals with a point: 4.5)"},
+        {header + "0,\"10,20,1,25,100,20,1,15\n", f + ":2:3: a quoted cell is not closed (a quote starts it here and none ends it)"},
     };
     for (const Case& c : cases) {
         try {
@@ -129,6 +141,123 @@ TEST_F(BalanceImporterTest, OneBadSheetLeavesEveryOutputUntouched) {
     } catch (const BalanceImportError& e) {
         EXPECT_EQ(std::string(e.what()), "content/balance/EnemyBalanceConfig.csv:1: file not found");
     }
+}
+
+// ---- The check -----------------------------------------------------------------------------
+
+class BalanceCheckTest : public BalanceImporterTest {
+protected:
+    /// The real sheets and the resources imported from them, the resources a day older.
+    void CopyTables() {
+        CopySheets();
+        for (const auto& t : BalanceImporter::TableNames()) {
+            CopyRealContent(Engine::AssetDatabase::ResourcePath(t));
+            const fs::path sheet = root / ("balance/" + t + ".csv"), resource = root / Engine::AssetDatabase::ResourcePath(t);
+            fs::last_write_time(resource, fs::last_write_time(sheet) - std::chrono::hours(24));
+        }
+    }
+    /// Replaces `from` by `to` (once) in a sheet, keeping it newer than its resource.
+    void Patch(const std::string& table, const std::string& from, const std::string& to) {
+        const fs::path sheet = root / ("balance/" + table + ".csv");
+        const auto time = fs::last_write_time(sheet);
+        std::string text = Read(sheet);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        WriteContent("balance/" + table + ".csv", text);
+        fs::last_write_time(sheet, time);
+    }
+    std::vector<std::string> Issues(int* sheets = nullptr) {
+        const BalanceCheckReport report = BalanceImporter::Check();
+        if (sheets) *sheets = report.sheetsChecked;
+        std::vector<std::string> out;
+        for (const auto& i : report.issues) out.push_back(i.text);
+        return out;
+    }
+};
+
+TEST_F(BalanceCheckTest, TheCommittedTablesPass) {
+    CopyTables();
+    int sheets = 0;
+    EXPECT_EQ(Issues(&sheets), std::vector<std::string>{});
+    EXPECT_EQ(sheets, 3);
+}
+
+// Values out of range, with the resources imported again so that only the range is at fault. The
+// first data line of each real sheet is patched (line 2): the enemy table's reads
+// "1,20,2.0,2.2,5,..." (WaveNumber at column 1, RegularEnemyHealth 3, RegularEnemySpeed 10), the
+// menu table's "0,10.0,20,1.0,..." (FireRate at 11), the in-round table's "0,0.0,30,..." (DamagePrice at 7).
+TEST_F(BalanceCheckTest, ValuesOutOfRangeAndRepeatedLabelsNameTheirCell) {
+    const std::string enemy = "content/balance/EnemyBalanceConfig.csv";
+    struct Case {
+        std::string table, from, to;
+        std::string issue;
+    };
+    const Case cases[] = {
+        {"EnemyBalanceConfig", "\n1,20,2.0,2.2,", "\n1,20,2.0,-2.2,",
+         enemy + ":2:10: error: RegularEnemySpeed is -2.2: a speed cannot be negative (0 keeps the speed of the bot template's navigation agent)"},
+        {"EnemyBalanceConfig", "\n1,20,2.0,2.2,", "\n1,20,2.0,0,",
+         enemy + ":2:10: warning: RegularEnemySpeed is 0: the regular bots of this wave keep the speed of their template's navigation agent"},
+        {"EnemyBalanceConfig", "\n1,20,", "\n1,0,",
+         enemy + ":2:3: error: RegularEnemyHealth is 0 while 5 regular bots spawn in this wave: they would die as they appear"},
+        {"EnemyBalanceConfig", "\n1,20,2.0,2.2,5,", "\n1,20,2.0,2.2,-5,", enemy + ":2:14: error: RegularEnemyCoinDrop is -5: a money drop cannot be negative"},
+        {"EnemyBalanceConfig", "\n2,22,", "\n1,22,",
+         enemy + ":3:1: error: wave number 1 appears again (first on line 2); the game reads rows by position, so one of them is misplaced"},
+        {"PlayerBalanceMenuConfig", "\n0,10.0,20,1.0,", "\n0,10.0,20,0,",
+         "content/balance/PlayerBalanceMenuConfig.csv:2:11: error: FireRate is 0: a tower of this menu level would never shoot"},
+        {"PlayerBalanceConfig", "\n0,0.0,30,", "\n0,0.0,-30,", "content/balance/PlayerBalanceConfig.csv:2:7: error: DamagePrice is -30: a price cannot be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        CopyTables();
+        Patch(c.table, c.from, c.to);
+        BalanceImporter::ImportAll(root.string());
+        EXPECT_EQ(Issues(), std::vector<std::string>{c.issue});
+    }
+    // A kind that does not spawn in a wave may have any stats there: boss bots are absent from wave 1.
+    CopyTables();
+    Patch("EnemyBalanceConfig", "\n1,20,2.0,2.2,5,14,1.5,4.5,8,90,6.0,1.4,20,450,15.0,1.1,", "\n1,20,2.0,2.2,5,14,1.5,4.5,8,90,6.0,1.4,20,0,15.0,0,");
+    BalanceImporter::ImportAll(root.string());
+    EXPECT_EQ(Issues(), std::vector<std::string>{});
+}
+
+TEST_F(BalanceCheckTest, AResourceThatIsNotWhatItsSheetImportsToSaysToImport) {
+    const std::string enemy = "content/balance/EnemyBalanceConfig.csv";
+    const std::string fix = "run `quorrin content import-balance`";
+    CopyTables();
+    Patch("EnemyBalanceConfig", "\n1,20,2.0,2.2,", "\n1,20,2.0,2.5,");  // edited, not imported
+    EXPECT_EQ(Issues(), std::vector<std::string>{enemy + ":2:10: error: RegularEnemySpeed is 2.5 here but 2.2 in "
+                                                            "content/resources/EnemyBalanceConfig.json, which is older than this table: " + fix});
+    BalanceImporter::ImportAll(root.string());
+    EXPECT_EQ(Issues(), std::vector<std::string>{});
+
+    // A row added at the end.
+    CopyTables();
+    const std::string last = "30,535,18.6,3.07,14,374,14.0,5.66,17,2407,55.9,1.98,34,12037,139.8,1.39,118,32,57,19,7,5,1,370";
+    Patch("EnemyBalanceConfig", last, last + "\n31,600,20.1,3.1,15,420,15.1,5.7,18,2700,60.4,2.0,35,13500,151.0,1.4,120,33,60,20,8,5,0,380");
+    EXPECT_EQ(Issues(), std::vector<std::string>{enemy + ":32: error: 31 rows here but 30 in content/resources/EnemyBalanceConfig.json, which is older than this table: " + fix});
+
+    // No resource at all, and a resource that does not load.
+    CopyTables();
+    fs::remove(root / "resources/PlayerBalanceConfig.json");
+    WriteContent("resources/PlayerBalanceMenuConfig.json", "{\"type\": \"Oskerra.Quorrin.Configs.PlayerBalanceMenuConfig\", \"fields\": {\"Items\": 3}}");
+    EXPECT_EQ(Issues(), (std::vector<std::string>{
+                            "content/balance/PlayerBalanceConfig.csv: error: content/resources/PlayerBalanceConfig.json is missing, and the game loads it: " + fix,
+                            "content/balance/PlayerBalanceMenuConfig.csv: error: content/resources/PlayerBalanceMenuConfig.json does not load "
+                            "(content/resources/PlayerBalanceMenuConfig.json: /fields/Items: expected an array, got an integer): " + fix}));
+}
+
+TEST_F(BalanceCheckTest, ASheetThatDoesNotReadIsReportedWhereItBreaks) {
+    CopyTables();
+    Patch("EnemyBalanceConfig", "RegularEnemySpeed", "RegularEnemySped");
+    fs::remove(root / "balance/PlayerBalanceConfig.csv");
+    int sheets = 0;
+    const std::vector<std::string> issues = Issues(&sheets);
+    ASSERT_EQ(issues.size(), 2u);
+    EXPECT_EQ(issues[0].rfind("content/balance/EnemyBalanceConfig.csv:1:50: error: unknown column \"RegularEnemySped\" (columns: WaveNumber, ", 0), 0u)
+        << issues[0];
+    EXPECT_EQ(issues[1], "content/balance/PlayerBalanceConfig.csv: error: no such sheet; the game's PlayerBalanceConfig resource is imported from it");
+    EXPECT_EQ(sheets, 2);
 }
 
 }  // namespace
