@@ -22,7 +22,8 @@ ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
         .Field("_height", &NavAgent::_height)
         .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
         .Field("_updateRotation", &NavAgent::_updateRotation)
-        .Field("_avoidance", &NavAgent::_avoidance);
+        .Field("_avoidance", &NavAgent::_avoidance)
+        .Field("_destinationExtents", &NavAgent::_destinationExtents);
 }
 
 void NavAgent::WhenEnabled() { NavMesh::Current().Register(*this); }
@@ -33,22 +34,21 @@ void NavAgent::WhenDisabled() {
 
 bool NavAgent::SetDestination(const Vec3& target) {
     if (!IsActiveAndEnabled() || !IsOnNavMesh()) return false;
-    const Vec3 previous = _destination;
-    const bool had = _hasDestination;
-    _destination = target;
-    _hasDestination = true;
     NavMesh& nav = NavMesh::Current();
-    if (_stopped) {
-        // Remember the target (snapped) without moving; SetStopped(false) starts the walk.
-        Vec3 at;
-        if (nav.SamplePosition(target, 4, at)) {
-            _destination = at;
-            return true;
-        }
-    } else if (nav.RequestMove(*this)) {
-        return true;
+    Vec3 at;
+    if (!nav.NearestReachable(*this, target, at)) {
+        nav.ReportUnreachable(*this, target);
+        return false;
     }
-    _destination = previous;
+    const Vec3 previousTarget = _target, previousDestination = _destination;
+    const bool had = _hasDestination;
+    _target = target;
+    _destination = at;
+    _hasDestination = true;
+    // A stopped agent keeps the destination and starts for it on SetStopped(false).
+    if (_stopped || nav.RequestMove(*this)) return true;
+    _target = previousTarget;
+    _destination = previousDestination;
     _hasDestination = had;
     return false;
 }
@@ -116,6 +116,11 @@ void NavAgent::SetAvoidance(NavAvoidance quality) {
     if (quality < NavAvoidance::None || quality > NavAvoidance::High) throw ArgumentOutOfRangeError("avoidance", "is not an avoidance level");
     _avoidance = quality;
     ParamsChanged();
+}
+
+void NavAgent::SetDestinationExtents(const Vec3& halfExtents) {
+    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0)) throw ArgumentOutOfRangeError("halfExtents", "must be positive on every axis");
+    _destinationExtents = halfExtents;
 }
 
 void NavAgent::SetStoppingDistance(float distance) {

@@ -1,11 +1,14 @@
 #include "engine/nav/nav_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,6 +37,63 @@ int AvoidanceSlot(NavAvoidance quality) { return static_cast<int>(quality) - sta
 void Copy(const Vec3& v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
+std::string Text(const Vec3& v) {
+    std::ostringstream s;
+    s << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return s.str();
+}
+
+// The connected pieces of a mesh ("islands"): a number per polygon, by tile index then polygon index.
+using Islands = std::vector<std::vector<int>>;
+
+int IslandOf(const dtNavMesh& mesh, const Islands& islands, dtPolyRef ref) {
+    if (!ref) return -1;
+    unsigned int salt, t, p;
+    mesh.decodePolyId(ref, salt, t, p);
+    return t < islands.size() && p < islands[t].size() ? islands[t][p] : -1;
+}
+
+// The nearest point to `centre` over the polygons a box query hands it, keeping only those of one
+// island (any island when it is negative). Distances are weighed as Detour's own nearest-polygon
+// query weighs them: a point above a polygon within climbing height counts as on it.
+class NearestOnIsland : public dtPolyQuery {
+public:
+    NearestOnIsland(const dtNavMeshQuery& query, const Islands& islands, int island, const float* centre)
+        : _query(query), _islands(islands), _island(island) { dtVcopy(_centre, centre); }
+
+    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            if (_island >= 0 && IslandOf(*_query.getAttachedNavMesh(), _islands, refs[i]) != _island) continue;
+            float closest[3];
+            bool over = false;
+            _query.closestPointOnPoly(refs[i], _centre, closest, &over);
+            float d;
+            if (over) {
+                const float above = std::fabs(_centre[1] - closest[1]) - tile->header->walkableClimb;
+                d = above > 0 ? above * above : 0;
+            } else {
+                d = dtVdistSqr(_centre, closest);
+            }
+            if (d < _best) {
+                _best = d;
+                _ref = refs[i];
+                dtVcopy(_point, closest);
+            }
+        }
+    }
+    dtPolyRef Ref() const { return _ref; }
+    const float* Point() const { return _point; }
+
+private:
+    const dtNavMeshQuery& _query;
+    const Islands& _islands;
+    int _island;
+    float _centre[3];
+    float _point[3] = {0, 0, 0};
+    float _best = FLT_MAX;
+    dtPolyRef _ref = 0;
+};
+
 }  // namespace
 
 struct NavMesh::Impl {
@@ -47,6 +107,56 @@ struct NavMesh::Impl {
         crowd = nullptr;
         mesh = nullptr;
         polygons = 0;
+        islands.clear();
+    }
+
+    // Numbers the mesh's connected pieces (polygons joined by links); an agent walks within its own.
+    void LabelIslands() {
+        islands.assign(mesh->getMaxTiles(), {});
+        const dtNavMesh& m = *mesh;
+        for (int t = 0; t < m.getMaxTiles(); ++t)
+            if (const dtMeshTile* tile = m.getTile(t); tile && tile->header) islands[t].assign(tile->header->polyCount, -1);
+        int next = 0;
+        std::vector<dtPolyRef> open;
+        for (int t = 0; t < m.getMaxTiles(); ++t) {
+            const dtMeshTile* tile = m.getTile(t);
+            for (int p = 0; tile && tile->header && p < tile->header->polyCount; ++p) {
+                if (islands[t][p] >= 0) continue;
+                islands[t][p] = next;
+                open.push_back(m.getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
+                while (!open.empty()) {
+                    const dtMeshTile* at = nullptr;
+                    const dtPoly* poly = nullptr;
+                    m.getTileAndPolyByRefUnsafe(open.back(), &at, &poly);
+                    open.pop_back();
+                    for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = at->links[k].next) {
+                        unsigned int salt, ti, pi;
+                        m.decodePolyId(at->links[k].ref, salt, ti, pi);
+                        if (ti < islands.size() && pi < islands[ti].size() && islands[ti][pi] < 0) {
+                            islands[ti][pi] = next;
+                            open.push_back(at->links[k].ref);
+                        }
+                    }
+                }
+                ++next;
+            }
+        }
+    }
+
+    // The point nearest `target` that the agent can walk to, within its destination extents.
+    bool NearestReachable(const NavAgent& a, const Vec3& target, Vec3& out, dtPolyRef* refOut = nullptr) const {
+        if (!crowd || a._crowdIndex < 0) return false;
+        const dtNavMeshQuery& query = *crowd->getNavMeshQuery();
+        float c[3], e[3];
+        Copy(target, c);
+        Copy(a.DestinationExtents(), e);
+        const int island = IslandOf(*mesh, islands, crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
+        NearestOnIsland nearest(query, islands, island, c);
+        query.queryPolygons(c, e, crowd->getFilter(0), &nearest);
+        if (!nearest.Ref()) return false;
+        out = ToVec(nearest.Point());
+        if (refOut) *refOut = nearest.Ref();
+        return true;
     }
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
@@ -118,7 +228,19 @@ struct NavMesh::Impl {
         a._crowdIndex = index;
         a.GetTransform().SetPosition(at);
         a._lastPosition = at;
-        if (a._hasDestination && !a._stopped) Request(a);
+        Resume(a);
+    }
+
+    // Sends an agent that (re)joined the crowd on toward the destination it had.
+    void Resume(NavAgent& a) {
+        if (a._hasDestination && !a._stopped && !Request(a)) ReportUnreachable(a, a._target);
+    }
+
+    static void ReportUnreachable(const NavAgent& a, const Vec3& target) {
+        Log::Error("NavAgent " + a.GetSceneObject().Path() + " was sent to " + Text(target) +
+                       ", but no navigation mesh it can reach lies within " + Text(a.DestinationExtents()) +
+                       " of that point, so it was not sent. Move the point onto the floor or widen the agent's destination extents.",
+                   &a);
     }
 
     void Leave(NavAgent& a) {
@@ -130,7 +252,7 @@ struct NavMesh::Impl {
     bool Request(NavAgent& a) {
         dtPolyRef ref = 0;
         Vec3 at;
-        if (!crowd || a._crowdIndex < 0 || !Nearest(a._destination, SnapExtents(a), at, &ref)) return false;
+        if (!NearestReachable(a, a._target, at, &ref)) return false;
         float t[3];
         Copy(at, t);
         a._destination = at;
@@ -164,7 +286,7 @@ struct NavMesh::Impl {
             Copy(at, p);
             const dtCrowdAgentParams params = Params(*a);
             a->_crowdIndex = crowd->addAgent(p, &params);
-            if (a->_crowdIndex >= 0 && a->_hasDestination && !a->_stopped) Request(*a);
+            if (a->_crowdIndex >= 0) Resume(*a);
         }
     }
 
@@ -225,6 +347,7 @@ struct NavMesh::Impl {
     int capacity = kInitialCapacity;
     float maxRadius = 1.0f;
     std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
+    Islands islands;
 };
 
 NavMesh::NavMesh(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
@@ -260,6 +383,7 @@ int NavMesh::BuildFrom(SceneObject& root, const NavBuildSettings& settings) {
     _impl->Release();
     _impl->mesh = mesh;
     _impl->polygons = polys;
+    _impl->LabelIslands();
     int needed = kInitialCapacity;
     while (needed < static_cast<int>(_impl->agents.size())) needed *= 2;
     _impl->RebuildCrowd(std::max(needed, _impl->capacity));
@@ -301,7 +425,13 @@ void NavMesh::Unregister(NavAgent& agent) {
     std::erase(_impl->agents, &agent);
 }
 
+bool NavMesh::NearestReachable(const NavAgent& agent, const Vec3& target, Vec3& onMesh) const {
+    return _impl->NearestReachable(agent, target, onMesh);
+}
+
 bool NavMesh::RequestMove(NavAgent& agent) { return _impl->Request(agent); }
+
+void NavMesh::ReportUnreachable(const NavAgent& agent, const Vec3& target) const { Impl::ReportUnreachable(agent, target); }
 
 void NavMesh::ResetMove(NavAgent& agent) {
     if (_impl->crowd && agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
