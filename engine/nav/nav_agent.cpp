@@ -23,6 +23,7 @@ ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
         .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
         .Field("_updateRotation", &NavAgent::_updateRotation)
         .Field("_avoidance", &NavAgent::_avoidance)
+        .Field("_avoidsRestricted", &NavAgent::_avoidsRestricted)
         .Field("_destinationExtents", &NavAgent::_destinationExtents);
 }
 
@@ -116,6 +117,14 @@ void NavAgent::SetAvoidance(NavAvoidance quality) {
     if (quality < NavAvoidance::None || quality > NavAvoidance::High) throw ArgumentOutOfRangeError("avoidance", "is not an avoidance level");
     _avoidance = quality;
     ParamsChanged();
+}
+
+void NavAgent::SetAvoidsRestricted(bool avoid) {
+    if (avoid == _avoidsRestricted) return;
+    _avoidsRestricted = avoid;
+    ParamsChanged();
+    // The destination may lie on ground the agent now keeps out of.
+    if (_hasDestination && !_stopped && IsActiveAndEnabled() && IsOnNavMesh()) NavMesh::Current().RequestMove(*this);
 }
 
 void NavAgent::SetDestinationExtents(const Vec3& halfExtents) {

@@ -61,6 +61,10 @@ public:
     void SetAvoidance(NavAvoidance quality);
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
+    /// Whether the agent keeps out of restricted ground (NavArea::Restricted): it paths around it and
+    /// is never sent onto it.
+    bool AvoidsRestricted() const { return _avoidsRestricted; }
+    void SetAvoidsRestricted(bool avoid);
     /// Half-sizes (metres, x and z horizontal, y vertical) of the box searched around a destination
     /// for the nearest mesh point; a target farther from the mesh than this is refused.
     const Vec3& DestinationExtents() const { return _destinationExtents; }
@@ -82,6 +86,7 @@ private:
     float _stoppingDistance = 0;
     bool _updateRotation = true;
     NavAvoidance _avoidance = NavAvoidance::High;
+    bool _avoidsRestricted = false;
     // Wide enough for a point 10 m past anything standing on the floor, shallow enough not to reach
     // a floor above or below.
     Vec3 _destinationExtents{10, 4, 10};

@@ -24,6 +24,13 @@ namespace {
 
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
+constexpr float kEdgeMargin = 0.05f;    // metres kept beyond an agent's radius from the mesh's edge
+// The crowd's query filters, by the polygon flags they let through: every polygon, or all but
+// restricted ground.
+constexpr int kAnyFilter = 0;
+constexpr int kAvoidRestrictedFilter = 1;
+constexpr int kFilters = 2;
+constexpr unsigned short kFilterFlags[kFilters] = {NavDetail::kOpenFlag | NavDetail::kRestrictedFlag, NavDetail::kOpenFlag};
 
 // Detour scores 1 + divisions x rings candidate velocities per refinement pass; the crowd's own
 // default (7, 2, 5) is our High, the other levels sample fewer and refine less.
@@ -107,34 +114,48 @@ struct NavMesh::Impl {
         crowd = nullptr;
         mesh = nullptr;
         polygons = 0;
-        islands.clear();
+        for (Islands& i : islands) i.clear();
     }
 
-    // Numbers the mesh's connected pieces (polygons joined by links); an agent walks within its own.
+    // Numbers the mesh's connected pieces (polygons joined by links) as walked under each filter; an
+    // agent walks within its own piece. Polygons a filter leaves out keep -1.
     void LabelIslands() {
-        islands.assign(mesh->getMaxTiles(), {});
+        for (int f = 0; f < kFilters; ++f) LabelIslands(kFilterFlags[f], islands[f]);
+    }
+
+    void LabelIslands(unsigned short includeFlags, Islands& out) const {
         const dtNavMesh& m = *mesh;
+        out.assign(m.getMaxTiles(), {});
         for (int t = 0; t < m.getMaxTiles(); ++t)
-            if (const dtMeshTile* tile = m.getTile(t); tile && tile->header) islands[t].assign(tile->header->polyCount, -1);
+            if (const dtMeshTile* tile = m.getTile(t); tile && tile->header) out[t].assign(tile->header->polyCount, -1);
+        auto unlabelled = [&](dtPolyRef ref, const dtPoly& poly) {
+            unsigned int salt, t, p;
+            m.decodePolyId(ref, salt, t, p);
+            return (poly.flags & includeFlags) && t < out.size() && p < out[t].size() && out[t][p] < 0 ? &out[t][p] : nullptr;
+        };
         int next = 0;
         std::vector<dtPolyRef> open;
         for (int t = 0; t < m.getMaxTiles(); ++t) {
             const dtMeshTile* tile = m.getTile(t);
             for (int p = 0; tile && tile->header && p < tile->header->polyCount; ++p) {
-                if (islands[t][p] >= 0) continue;
-                islands[t][p] = next;
-                open.push_back(m.getPolyRefBase(tile) | static_cast<dtPolyRef>(p));
+                const dtPolyRef seed = m.getPolyRefBase(tile) | static_cast<dtPolyRef>(p);
+                int* label = unlabelled(seed, tile->polys[p]);
+                if (!label) continue;
+                *label = next;
+                open.push_back(seed);
                 while (!open.empty()) {
                     const dtMeshTile* at = nullptr;
                     const dtPoly* poly = nullptr;
                     m.getTileAndPolyByRefUnsafe(open.back(), &at, &poly);
                     open.pop_back();
                     for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = at->links[k].next) {
-                        unsigned int salt, ti, pi;
-                        m.decodePolyId(at->links[k].ref, salt, ti, pi);
-                        if (ti < islands.size() && pi < islands[ti].size() && islands[ti][pi] < 0) {
-                            islands[ti][pi] = next;
-                            open.push_back(at->links[k].ref);
+                        const dtPolyRef ref = at->links[k].ref;
+                        const dtMeshTile* nt = nullptr;
+                        const dtPoly* np = nullptr;
+                        m.getTileAndPolyByRefUnsafe(ref, &nt, &np);
+                        if (int* l = unlabelled(ref, *np)) {
+                            *l = next;
+                            open.push_back(ref);
                         }
                     }
                 }
@@ -143,6 +164,8 @@ struct NavMesh::Impl {
         }
     }
 
+    static int FilterOf(const NavAgent& a) { return a.AvoidsRestricted() ? kAvoidRestrictedFilter : kAnyFilter; }
+
     // The point nearest `target` that the agent can walk to, within its destination extents.
     bool NearestReachable(const NavAgent& a, const Vec3& target, Vec3& out, dtPolyRef* refOut = nullptr) const {
         if (!crowd || a._crowdIndex < 0) return false;
@@ -150,13 +173,47 @@ struct NavMesh::Impl {
         float c[3], e[3];
         Copy(target, c);
         Copy(a.DestinationExtents(), e);
-        const int island = IslandOf(*mesh, islands, crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
-        NearestOnIsland nearest(query, islands, island, c);
-        query.queryPolygons(c, e, crowd->getFilter(0), &nearest);
+        const int filter = FilterOf(a);
+        const int island = IslandOf(*mesh, islands[filter], crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
+        NearestOnIsland nearest(query, islands[filter], island, c);
+        query.queryPolygons(c, e, crowd->getFilter(filter), &nearest);
         if (!nearest.Ref()) return false;
-        out = ToVec(nearest.Point());
-        if (refOut) *refOut = nearest.Ref();
+        dtPolyRef ref = nearest.Ref();
+        float p[3];
+        dtVcopy(p, nearest.Point());
+        // A target off the mesh lands on its edge, where the agent cannot stand: the crowd keeps
+        // an agent its radius away from the edge, so it would never arrive.
+        Vec3 inward = ToVec(p) - target;
+        inward.y = 0;
+        KeepClear(query, crowd->getFilter(filter), ref, p, inward.Normalized(), a.Radius() + kEdgeMargin);
+        out = ToVec(p);
+        if (refOut) *refOut = ref;
         return true;
+    }
+
+    // Moves a point of the mesh away from the mesh's edges until `clearance` metres are free around
+    // it, where the surface allows: first along `inward` (may be zero), then away from the nearest
+    // edge, twice at most (a corner has two).
+    static void KeepClear(const dtNavMeshQuery& query, const dtQueryFilter* filter, dtPolyRef& ref, float* p, const Vec3& inward, float clearance) {
+        auto step = [&](const Vec3& by) {
+            float end[3], result[3];
+            Copy(ToVec(p) + by, end);
+            dtPolyRef visited[16];
+            int count = 0;
+            if (dtStatusFailed(query.moveAlongSurface(ref, p, end, filter, result, visited, &count, 16)) || count == 0) return;
+            ref = visited[count - 1];
+            float height = result[1];
+            if (dtStatusSucceed(query.getPolyHeight(ref, result, &height))) result[1] = height;
+            dtVcopy(p, result);
+        };
+        if (inward.SqrLength() > 0) step(inward * clearance);
+        for (int i = 0; i < 2; ++i) {
+            float distance = clearance, hit[3], normal[3];
+            if (dtStatusFailed(query.findDistanceToWall(ref, p, clearance, filter, &distance, hit, normal))) return;
+            // On the edge itself the way in is unknown.
+            if (distance >= clearance - 1e-3f || distance < 1e-4f) return;
+            step(Vec3{normal[0], 0, normal[2]}.Normalized() * (clearance - distance));
+        }
     }
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
@@ -168,6 +225,7 @@ struct NavMesh::Impl {
         p.collisionQueryRange = a.Radius() * 12;
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
+        p.queryFilterType = static_cast<unsigned char>(FilterOf(a));
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
         if (a.Avoidance() != NavAvoidance::None && a._moving) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -271,6 +329,7 @@ struct NavMesh::Impl {
             crowd = nullptr;
             throw InvalidOperationError("The navigation crowd could not be created for " + std::to_string(slots) + " agents.");
         }
+        for (int f = 0; f < kFilters; ++f) crowd->getEditableFilter(f)->setIncludeFlags(kFilterFlags[f]);
         for (NavAvoidance level : {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::Good, NavAvoidance::High}) {
             const int slot = AvoidanceSlot(level);
             dtObstacleAvoidanceParams q = *crowd->getObstacleAvoidanceParams(slot);
@@ -347,7 +406,7 @@ struct NavMesh::Impl {
     int capacity = kInitialCapacity;
     float maxRadius = 1.0f;
     std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
-    Islands islands;
+    Islands islands[kFilters];  // by crowd filter
 };
 
 NavMesh::NavMesh(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
@@ -374,7 +433,12 @@ int NavMesh::BuildFrom(SceneObject& root, const NavBuildSettings& settings) {
     NavDetail::NavGeometry g;
     for (NavMeshSource* s : root.GetComponentsInChildren<NavMeshSource>()) {
         if (!s->Enabled()) continue;
-        s->AppendTriangles(g.verts, s->Area() == NavArea::Walkable ? g.walkable : g.obstacles);
+        if (s->Area() == NavArea::Restricted) {
+            std::vector<int> unused;
+            s->AppendTriangles(g.restricted.emplace_back(), unused);
+        } else {
+            s->AppendTriangles(g.verts, s->Area() == NavArea::Walkable ? g.walkable : g.obstacles);
+        }
     }
     int polys = 0;
     std::string error;

@@ -41,28 +41,34 @@ protected:
     static float Flat(const Vec3& a, const Vec3& b) { return Vec2::Distance({a.x, a.z}, {b.x, b.z}); }
 };
 
+// The mesh's edge lies 0.6 m inside the floor's (0.4 m of erosion on 0.2 m voxels); an agent of the
+// default radius (0.5 m) is kept its radius and a little more from it, or it could never arrive.
+constexpr float kMeshEdge = 11.4f;
+constexpr float kStand = kMeshEdge - 0.55f;
+constexpr float kWallSide = 0.5f + 0.4f + 0.55f;  // the wall's half depth, the erosion, the agent
+
 TEST_F(OffMeshDestinationTest, AnAgentSentOffTheMeshWalksToTheNearestPointItCanReach) {
     struct Case {
         const char* what;
         Vec3 target;
-        Vec3 expected;  // where the reachable mesh is nearest the target
+        Vec3 expected;  // where the reachable mesh is nearest the target, with room for the agent
     };
     const Case cases[] = {
-        {"beyond an edge", {-3, 0, 16}, {-3, 0, 11.6f}},
-        {"beyond a corner", {-16, 0, -15}, {-11.6f, 0, -11.6f}},
+        {"beyond an edge", {-3, 0, 16}, {-3, 0, kStand}},
+        {"beyond a corner", {-16, 0, -15}, {-kStand, 0, -kStand}},
         {"under the floor", {5, -3, 6}, {5, 0, 6}},
-        {"inside the wall", {2, 0, -0.2f}, {2, 0, -0.9f}},
+        {"inside the wall", {2, 0, -0.2f}, {2, 0, -kWallSide}},
         // The platform is nearer, but no path leads onto it: the floor's edge facing it is the goal.
-        {"on a platform it cannot reach", {14, 0, 1}, {11.6f, 0, 1}},
+        {"on a platform it cannot reach", {14, 0, 1}, {kStand, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NavAgent* agent = Agent({-6, 0, -6});
         ASSERT_TRUE(agent->SetDestination(c.target));
-        EXPECT_LT(Flat(agent->Destination(), c.expected), 0.3f) << agent->Destination().x << ", " << agent->Destination().z;
+        EXPECT_LT(Flat(agent->Destination(), c.expected), 0.25f) << agent->Destination().x << ", " << agent->Destination().z;
         EXPECT_NEAR(agent->Destination().y, 0, 0.15f);
         Seconds(12);
-        EXPECT_LT(Flat(agent->GetTransform().Position(), c.expected), 0.35f);
+        EXPECT_LT(Flat(agent->GetTransform().Position(), agent->Destination()), 0.1f) << "it never arrived";
         EXPECT_LT(agent->Velocity().Length(), 0.05f);
         World().DestroyImmediate(&agent->GetSceneObject());
     }
@@ -86,7 +92,7 @@ TEST_F(OffMeshDestinationTest, ADestinationWithNoReachableMeshNearIsAnErrorAndTh
     EXPECT_THROW(agent->SetDestinationExtents({30, 0, 30}), ArgumentOutOfRangeError);
     agent->SetDestinationExtents({30, 4, 30});
     ASSERT_TRUE(agent->SetDestination({0, 0, 40}));
-    EXPECT_LT(Flat(agent->Destination(), {0, 0, 11.6f}), 0.25f);
+    EXPECT_LT(Flat(agent->Destination(), {0, 0, kStand}), 0.25f);
     EXPECT_EQ(Logged().Count(LogLevel::Error), 1);
 }
 
@@ -107,7 +113,7 @@ TEST_F(OffMeshDestinationTest, ARefusedDestinationLeavesAWalkingOrStoppedAgentAs
     EXPECT_LT(stopped->Velocity().Length(), 0.01f);
     stopped->SetStopped(false);
     Seconds(5);
-    EXPECT_LT(Flat(stopped->GetTransform().Position(), {-8, 0, 11.6f}), 0.35f);
+    EXPECT_LT(Flat(stopped->GetTransform().Position(), {-8, 0, kStand}), 0.25f);
     EXPECT_EQ(Logged().Count(LogLevel::Error), 1);
 }
 
