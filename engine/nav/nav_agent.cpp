@@ -36,21 +36,26 @@ void NavAgent::WhenDisabled() {
 bool NavAgent::SetDestination(const Vec3& target) {
     if (!IsActiveAndEnabled() || !IsOnNavMesh()) return false;
     NavMesh& nav = NavMesh::Current();
-    Vec3 at;
-    if (!nav.NearestReachable(*this, target, at)) {
-        nav.ReportUnreachable(*this, target);
-        return false;
-    }
     const Vec3 previousTarget = _target, previousDestination = _destination;
     const bool had = _hasDestination;
     _target = target;
-    _destination = at;
     _hasDestination = true;
-    // A stopped agent keeps the destination and starts for it on SetStopped(false).
-    if (_stopped || nav.RequestMove(*this)) return true;
+    bool unreachable = false;
+    if (_stopped) {
+        // A stopped agent keeps the destination and starts for it on SetStopped(false).
+        Vec3 at;
+        unreachable = !nav.NearestReachable(*this, target, at);
+        if (!unreachable) {
+            _destination = at;
+            return true;
+        }
+    } else if (nav.RequestMove(*this, &unreachable)) {
+        return true;
+    }
     _target = previousTarget;
     _destination = previousDestination;
     _hasDestination = had;
+    if (unreachable) nav.ReportUnreachable(*this, target);
     return false;
 }
 

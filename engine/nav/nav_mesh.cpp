@@ -25,6 +25,7 @@ namespace {
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
 constexpr float kEdgeMargin = 0.05f;    // metres kept beyond an agent's radius from the mesh's edge
+constexpr float kOnMeshProbe = 0.25f;   // metres: half the box first searched around a destination
 // The crowd's query filters, by the polygon flags they let through: every polygon, or all but
 // restricted ground.
 constexpr int kAnyFilter = 0;
@@ -90,6 +91,8 @@ public:
     }
     dtPolyRef Ref() const { return _ref; }
     const float* Point() const { return _point; }
+    /// The centre lies on the best polygon (within climbing height above or below it).
+    bool OnPolygon() const { return _ref && _best == 0; }
 
 private:
     const dtNavMeshQuery& _query;
@@ -176,7 +179,10 @@ struct NavMesh::Impl {
         const int filter = FilterOf(a);
         const int island = IslandOf(*mesh, islands[filter], crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
         NearestOnIsland nearest(query, islands[filter], island, c);
-        query.queryPolygons(c, e, crowd->getFilter(filter), &nearest);
+        // Most targets lie on the mesh: a small box around them finds their polygon at less cost.
+        const float small[3] = {std::min(e[0], kOnMeshProbe), e[1], std::min(e[2], kOnMeshProbe)};
+        query.queryPolygons(c, small, crowd->getFilter(filter), &nearest);
+        if (!nearest.OnPolygon()) query.queryPolygons(c, e, crowd->getFilter(filter), &nearest);
         if (!nearest.Ref()) return false;
         dtPolyRef ref = nearest.Ref();
         float p[3];
@@ -307,10 +313,15 @@ struct NavMesh::Impl {
         a._moving = false;
     }
 
-    bool Request(NavAgent& a) {
+    // Sends the agent toward its target; `unreachable` tells a target with no reachable mesh near it
+    // from a request the crowd refused.
+    bool Request(NavAgent& a, bool* unreachable = nullptr) {
         dtPolyRef ref = 0;
         Vec3 at;
-        if (!NearestReachable(a, a._target, at, &ref)) return false;
+        if (!NearestReachable(a, a._target, at, &ref)) {
+            if (unreachable) *unreachable = crowd && a._crowdIndex >= 0;
+            return false;
+        }
         float t[3];
         Copy(at, t);
         a._destination = at;
@@ -493,7 +504,7 @@ bool NavMesh::NearestReachable(const NavAgent& agent, const Vec3& target, Vec3& 
     return _impl->NearestReachable(agent, target, onMesh);
 }
 
-bool NavMesh::RequestMove(NavAgent& agent) { return _impl->Request(agent); }
+bool NavMesh::RequestMove(NavAgent& agent, bool* unreachable) { return _impl->Request(agent, unreachable); }
 
 void NavMesh::ReportUnreachable(const NavAgent& agent, const Vec3& target) const { Impl::ReportUnreachable(agent, target); }
 

@@ -66,7 +66,9 @@ public:
     // For NavAgent.
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
-    bool RequestMove(NavAgent& agent);
+    /// Sends the agent toward the reachable point nearest its target; false when that fails, with
+    /// `unreachable` (when given) set if no reachable mesh lies near the target.
+    bool RequestMove(NavAgent& agent, bool* unreachable = nullptr);
     /// Logs the error of a destination with no reachable mesh near it (development builds log).
     void ReportUnreachable(const NavAgent& agent, const Vec3& target) const;
     void ResetMove(NavAgent& agent);
