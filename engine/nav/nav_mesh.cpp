@@ -1,12 +1,10 @@
 #include "engine/nav/nav_mesh.h"
 
-#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
 #include "engine/nav/internal/detour_mesh.h"
+#include "engine/nav/internal/nav_reach.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_source.h"
 
@@ -25,7 +24,6 @@ namespace {
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
 constexpr float kEdgeMargin = 0.05f;    // metres kept beyond an agent's radius from the mesh's edge
-constexpr float kOnMeshProbe = 0.25f;   // metres: half the box first searched around a destination
 // The crowd's query filters, by the polygon flags they let through: every polygon, or all but
 // restricted ground.
 constexpr int kAnyFilter = 0;
@@ -51,59 +49,6 @@ std::string Text(const Vec3& v) {
     return s.str();
 }
 
-// The connected pieces of a mesh ("islands"): a number per polygon, by tile index then polygon index.
-using Islands = std::vector<std::vector<int>>;
-
-int IslandOf(const dtNavMesh& mesh, const Islands& islands, dtPolyRef ref) {
-    if (!ref) return -1;
-    unsigned int salt, t, p;
-    mesh.decodePolyId(ref, salt, t, p);
-    return t < islands.size() && p < islands[t].size() ? islands[t][p] : -1;
-}
-
-// The nearest point to `centre` over the polygons a box query hands it, keeping only those of one
-// island (any island when it is negative). Distances are weighed as Detour's own nearest-polygon
-// query weighs them: a point above a polygon within climbing height counts as on it.
-class NearestOnIsland : public dtPolyQuery {
-public:
-    NearestOnIsland(const dtNavMeshQuery& query, const Islands& islands, int island, const float* centre)
-        : _query(query), _islands(islands), _island(island) { dtVcopy(_centre, centre); }
-
-    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
-        for (int i = 0; i < count; ++i) {
-            if (_island >= 0 && IslandOf(*_query.getAttachedNavMesh(), _islands, refs[i]) != _island) continue;
-            float closest[3];
-            bool over = false;
-            _query.closestPointOnPoly(refs[i], _centre, closest, &over);
-            float d;
-            if (over) {
-                const float above = std::fabs(_centre[1] - closest[1]) - tile->header->walkableClimb;
-                d = above > 0 ? above * above : 0;
-            } else {
-                d = dtVdistSqr(_centre, closest);
-            }
-            if (d < _best) {
-                _best = d;
-                _ref = refs[i];
-                dtVcopy(_point, closest);
-            }
-        }
-    }
-    dtPolyRef Ref() const { return _ref; }
-    const float* Point() const { return _point; }
-    /// The centre lies on the best polygon (within climbing height above or below it).
-    bool OnPolygon() const { return _ref && _best == 0; }
-
-private:
-    const dtNavMeshQuery& _query;
-    const Islands& _islands;
-    int _island;
-    float _centre[3];
-    float _point[3] = {0, 0, 0};
-    float _best = FLT_MAX;
-    dtPolyRef _ref = 0;
-};
-
 }  // namespace
 
 struct NavMesh::Impl {
@@ -117,109 +62,37 @@ struct NavMesh::Impl {
         crowd = nullptr;
         mesh = nullptr;
         polygons = 0;
-        for (Islands& i : islands) i.clear();
+        for (NavDetail::Islands& i : islands) i.clear();
     }
 
-    // Numbers the mesh's connected pieces (polygons joined by links) as walked under each filter; an
-    // agent walks within its own piece. Polygons a filter leaves out keep -1.
+    // An agent walks within its own connected piece of the mesh, as its filter walks it.
     void LabelIslands() {
-        for (int f = 0; f < kFilters; ++f) LabelIslands(kFilterFlags[f], islands[f]);
-    }
-
-    void LabelIslands(unsigned short includeFlags, Islands& out) const {
-        const dtNavMesh& m = *mesh;
-        out.assign(m.getMaxTiles(), {});
-        for (int t = 0; t < m.getMaxTiles(); ++t)
-            if (const dtMeshTile* tile = m.getTile(t); tile && tile->header) out[t].assign(tile->header->polyCount, -1);
-        auto unlabelled = [&](dtPolyRef ref, const dtPoly& poly) {
-            unsigned int salt, t, p;
-            m.decodePolyId(ref, salt, t, p);
-            return (poly.flags & includeFlags) && t < out.size() && p < out[t].size() && out[t][p] < 0 ? &out[t][p] : nullptr;
-        };
-        int next = 0;
-        std::vector<dtPolyRef> open;
-        for (int t = 0; t < m.getMaxTiles(); ++t) {
-            const dtMeshTile* tile = m.getTile(t);
-            for (int p = 0; tile && tile->header && p < tile->header->polyCount; ++p) {
-                const dtPolyRef seed = m.getPolyRefBase(tile) | static_cast<dtPolyRef>(p);
-                int* label = unlabelled(seed, tile->polys[p]);
-                if (!label) continue;
-                *label = next;
-                open.push_back(seed);
-                while (!open.empty()) {
-                    const dtMeshTile* at = nullptr;
-                    const dtPoly* poly = nullptr;
-                    m.getTileAndPolyByRefUnsafe(open.back(), &at, &poly);
-                    open.pop_back();
-                    for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = at->links[k].next) {
-                        const dtPolyRef ref = at->links[k].ref;
-                        const dtMeshTile* nt = nullptr;
-                        const dtPoly* np = nullptr;
-                        m.getTileAndPolyByRefUnsafe(ref, &nt, &np);
-                        if (int* l = unlabelled(ref, *np)) {
-                            *l = next;
-                            open.push_back(ref);
-                        }
-                    }
-                }
-                ++next;
-            }
-        }
+        for (int f = 0; f < kFilters; ++f) NavDetail::LabelIslands(*mesh, kFilterFlags[f], islands[f]);
     }
 
     static int FilterOf(const NavAgent& a) { return a.AvoidsRestricted() ? kAvoidRestrictedFilter : kAnyFilter; }
 
-    // The point nearest `target` that the agent can walk to, within its destination extents.
+    // The point nearest `target` that the agent can walk to, within its destination extents. A
+    // target off the mesh lands on its edge, where the agent cannot stand: the crowd keeps an agent
+    // its radius away from the edge, so the point is moved in by that much.
     bool NearestReachable(const NavAgent& a, const Vec3& target, Vec3& out, dtPolyRef* refOut = nullptr) const {
         if (!crowd || a._crowdIndex < 0) return false;
         const dtNavMeshQuery& query = *crowd->getNavMeshQuery();
-        float c[3], e[3];
+        const int filter = FilterOf(a);
+        const int island = NavDetail::IslandOf(*mesh, islands[filter], crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
+        float c[3], e[3], p[3];
         Copy(target, c);
         Copy(a.DestinationExtents(), e);
-        const int filter = FilterOf(a);
-        const int island = IslandOf(*mesh, islands[filter], crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
-        NearestOnIsland nearest(query, islands[filter], island, c);
-        // Most targets lie on the mesh: a small box around them finds their polygon at less cost.
-        const float small[3] = {std::min(e[0], kOnMeshProbe), e[1], std::min(e[2], kOnMeshProbe)};
-        query.queryPolygons(c, small, crowd->getFilter(filter), &nearest);
-        if (!nearest.OnPolygon()) query.queryPolygons(c, e, crowd->getFilter(filter), &nearest);
-        if (!nearest.Ref()) return false;
-        dtPolyRef ref = nearest.Ref();
-        float p[3];
-        dtVcopy(p, nearest.Point());
-        // A target off the mesh lands on its edge, where the agent cannot stand: the crowd keeps
-        // an agent its radius away from the edge, so it would never arrive.
+        NavDetail::PolyRef ref = 0;
+        if (!NavDetail::NearestOnIsland(query, crowd->getFilter(filter), islands[filter], island, c, e, ref, p)) return false;
         Vec3 inward = ToVec(p) - target;
         inward.y = 0;
-        KeepClear(query, crowd->getFilter(filter), ref, p, inward.Normalized(), a.Radius() + kEdgeMargin);
+        const Vec3 in = inward.Normalized();
+        const float dir[3] = {in.x, 0, in.z};
+        NavDetail::KeepClear(query, crowd->getFilter(filter), ref, p, dir, a.Radius() + kEdgeMargin);
         out = ToVec(p);
         if (refOut) *refOut = ref;
         return true;
-    }
-
-    // Moves a point of the mesh away from the mesh's edges until `clearance` metres are free around
-    // it, where the surface allows: first along `inward` (may be zero), then away from the nearest
-    // edge, twice at most (a corner has two).
-    static void KeepClear(const dtNavMeshQuery& query, const dtQueryFilter* filter, dtPolyRef& ref, float* p, const Vec3& inward, float clearance) {
-        auto step = [&](const Vec3& by) {
-            float end[3], result[3];
-            Copy(ToVec(p) + by, end);
-            dtPolyRef visited[16];
-            int count = 0;
-            if (dtStatusFailed(query.moveAlongSurface(ref, p, end, filter, result, visited, &count, 16)) || count == 0) return;
-            ref = visited[count - 1];
-            float height = result[1];
-            if (dtStatusSucceed(query.getPolyHeight(ref, result, &height))) result[1] = height;
-            dtVcopy(p, result);
-        };
-        if (inward.SqrLength() > 0) step(inward * clearance);
-        for (int i = 0; i < 2; ++i) {
-            float distance = clearance, hit[3], normal[3];
-            if (dtStatusFailed(query.findDistanceToWall(ref, p, clearance, filter, &distance, hit, normal))) return;
-            // On the edge itself the way in is unknown.
-            if (distance >= clearance - 1e-3f || distance < 1e-4f) return;
-            step(Vec3{normal[0], 0, normal[2]}.Normalized() * (clearance - distance));
-        }
     }
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
@@ -417,7 +290,7 @@ struct NavMesh::Impl {
     int capacity = kInitialCapacity;
     float maxRadius = 1.0f;
     std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
-    Islands islands[kFilters];  // by crowd filter
+    NavDetail::Islands islands[kFilters];  // by crowd filter
 };
 
 NavMesh::NavMesh(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
