@@ -22,7 +22,9 @@ ENGINE_REFLECT(NavAgent, "Engine.NavAgent") {
         .Field("_height", &NavAgent::_height)
         .Field("_stoppingDistance", &NavAgent::_stoppingDistance)
         .Field("_updateRotation", &NavAgent::_updateRotation)
-        .Field("_avoidance", &NavAgent::_avoidance);
+        .Field("_avoidance", &NavAgent::_avoidance)
+        .Field("_avoidsRestricted", &NavAgent::_avoidsRestricted)
+        .Field("_destinationExtents", &NavAgent::_destinationExtents);
 }
 
 void NavAgent::WhenEnabled() { NavMesh::Current().Register(*this); }
@@ -33,23 +35,27 @@ void NavAgent::WhenDisabled() {
 
 bool NavAgent::SetDestination(const Vec3& target) {
     if (!IsActiveAndEnabled() || !IsOnNavMesh()) return false;
-    const Vec3 previous = _destination;
-    const bool had = _hasDestination;
-    _destination = target;
-    _hasDestination = true;
     NavMesh& nav = NavMesh::Current();
+    const Vec3 previousTarget = _target, previousDestination = _destination;
+    const bool had = _hasDestination;
+    _target = target;
+    _hasDestination = true;
+    bool unreachable = false;
     if (_stopped) {
-        // Remember the target (snapped) without moving; SetStopped(false) starts the walk.
+        // A stopped agent keeps the destination and starts for it on SetStopped(false).
         Vec3 at;
-        if (nav.SamplePosition(target, 4, at)) {
+        unreachable = !nav.NearestReachable(*this, target, at);
+        if (!unreachable) {
             _destination = at;
             return true;
         }
-    } else if (nav.RequestMove(*this)) {
+    } else if (nav.RequestMove(*this, &unreachable)) {
         return true;
     }
-    _destination = previous;
+    _target = previousTarget;
+    _destination = previousDestination;
     _hasDestination = had;
+    if (unreachable) nav.ReportUnreachable(*this, target);
     return false;
 }
 
@@ -116,6 +122,19 @@ void NavAgent::SetAvoidance(NavAvoidance quality) {
     if (quality < NavAvoidance::None || quality > NavAvoidance::High) throw ArgumentOutOfRangeError("avoidance", "is not an avoidance level");
     _avoidance = quality;
     ParamsChanged();
+}
+
+void NavAgent::SetAvoidsRestricted(bool avoid) {
+    if (avoid == _avoidsRestricted) return;
+    _avoidsRestricted = avoid;
+    ParamsChanged();
+    // The destination may lie on ground the agent now keeps out of.
+    if (_hasDestination && !_stopped && IsActiveAndEnabled() && IsOnNavMesh()) NavMesh::Current().RequestMove(*this);
+}
+
+void NavAgent::SetDestinationExtents(const Vec3& halfExtents) {
+    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0)) throw ArgumentOutOfRangeError("halfExtents", "must be positive on every axis");
+    _destinationExtents = halfExtents;
 }
 
 void NavAgent::SetStoppingDistance(float distance) {

@@ -18,10 +18,13 @@ ENGINE_REFLECTED_ENUM(NavAvoidance)
 class NavAgent : public Behaviour {
     ENGINE_REFLECTED(NavAgent)
 public:
-    /// Paths toward the point of the mesh nearest `target`. False when there is no mesh, the agent
-    /// is not on it, or no walkable point lies near the target.
+    /// Paths toward the point nearest `target` of the part of the mesh the agent can reach, searched
+    /// within DestinationExtents() of it, so a target off the floor leads to the floor's nearest edge.
+    /// False when there is no mesh or the agent is not on it; false, with an error logged, when no
+    /// reachable mesh lies within the extents: the agent then keeps what it was doing (an agent
+    /// without a destination stays where it is).
     bool SetDestination(const Vec3& target);
-    /// The point asked for last, snapped onto the mesh.
+    /// The point the agent paths to: the target asked for last, moved onto the reachable mesh.
     const Vec3& Destination() const { return _destination; }
     bool HasDestination() const { return _hasDestination; }
     /// Stops following the path (the agent brakes at its acceleration); SetStopped(false) resumes.
@@ -58,6 +61,14 @@ public:
     void SetAvoidance(NavAvoidance quality);
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
+    /// Whether the agent keeps out of restricted ground (NavArea::Restricted): it paths around it and
+    /// is never sent onto it.
+    bool AvoidsRestricted() const { return _avoidsRestricted; }
+    void SetAvoidsRestricted(bool avoid);
+    /// Half-sizes (metres, x and z horizontal, y vertical) of the box searched around a destination
+    /// for the nearest mesh point; a target farther from the mesh than this is refused.
+    const Vec3& DestinationExtents() const { return _destinationExtents; }
+    void SetDestinationExtents(const Vec3& halfExtents);
 
 protected:
     void WhenEnabled() override;
@@ -75,13 +86,18 @@ private:
     float _stoppingDistance = 0;
     bool _updateRotation = true;
     NavAvoidance _avoidance = NavAvoidance::High;
+    bool _avoidsRestricted = false;
+    // Wide enough for a point 10 m past anything standing on the floor, shallow enough not to reach
+    // a floor above or below.
+    Vec3 _destinationExtents{10, 4, 10};
 
     // Run-time state, owned by the NavMesh service.
     int _crowdIndex = -1;
     bool _stopped = false;
     bool _hasDestination = false;
     bool _moving = false;   // a move request is active in the crowd
-    Vec3 _destination;
+    Vec3 _target;           // the point asked for; re-resolved when the agent rejoins a mesh
+    Vec3 _destination;      // _target moved onto the reachable mesh
     Vec3 _lastPosition;     // position last written to the object
 };
 

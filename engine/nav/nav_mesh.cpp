@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
 #include "engine/nav/internal/detour_mesh.h"
+#include "engine/nav/internal/nav_reach.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh_source.h"
 
@@ -21,6 +23,13 @@ namespace {
 
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
+constexpr float kEdgeMargin = 0.05f;    // metres kept beyond an agent's radius from the mesh's edge
+// The crowd's query filters, by the polygon flags they let through: every polygon, or all but
+// restricted ground.
+constexpr int kAnyFilter = 0;
+constexpr int kAvoidRestrictedFilter = 1;
+constexpr int kFilters = 2;
+constexpr unsigned short kFilterFlags[kFilters] = {NavDetail::kOpenFlag | NavDetail::kRestrictedFlag, NavDetail::kOpenFlag};
 
 // Detour scores 1 + divisions x rings candidate velocities per refinement pass; the crowd's own
 // default (7, 2, 5) is our High, the other levels sample fewer and refine less.
@@ -33,6 +42,12 @@ int AvoidanceSlot(NavAvoidance quality) { return static_cast<int>(quality) - sta
 
 void Copy(const Vec3& v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+std::string Text(const Vec3& v) {
+    std::ostringstream s;
+    s << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return s.str();
+}
 
 }  // namespace
 
@@ -47,6 +62,37 @@ struct NavMesh::Impl {
         crowd = nullptr;
         mesh = nullptr;
         polygons = 0;
+        for (NavDetail::Islands& i : islands) i.clear();
+    }
+
+    // An agent walks within its own connected piece of the mesh, as its filter walks it.
+    void LabelIslands() {
+        for (int f = 0; f < kFilters; ++f) NavDetail::LabelIslands(*mesh, kFilterFlags[f], islands[f]);
+    }
+
+    static int FilterOf(const NavAgent& a) { return a.AvoidsRestricted() ? kAvoidRestrictedFilter : kAnyFilter; }
+
+    // The point nearest `target` that the agent can walk to, within its destination extents. A
+    // target off the mesh lands on its edge, where the agent cannot stand: the crowd keeps an agent
+    // its radius away from the edge, so the point is moved in by that much.
+    bool NearestReachable(const NavAgent& a, const Vec3& target, Vec3& out, dtPolyRef* refOut = nullptr) const {
+        if (!crowd || a._crowdIndex < 0) return false;
+        const dtNavMeshQuery& query = *crowd->getNavMeshQuery();
+        const int filter = FilterOf(a);
+        const int island = NavDetail::IslandOf(*mesh, islands[filter], crowd->getAgent(a._crowdIndex)->corridor.getFirstPoly());
+        float c[3], e[3], p[3];
+        Copy(target, c);
+        Copy(a.DestinationExtents(), e);
+        NavDetail::PolyRef ref = 0;
+        if (!NavDetail::NearestOnIsland(query, crowd->getFilter(filter), islands[filter], island, c, e, ref, p)) return false;
+        Vec3 inward = ToVec(p) - target;
+        inward.y = 0;
+        const Vec3 in = inward.Normalized();
+        const float dir[3] = {in.x, 0, in.z};
+        NavDetail::KeepClear(query, crowd->getFilter(filter), ref, p, dir, a.Radius() + kEdgeMargin);
+        out = ToVec(p);
+        if (refOut) *refOut = ref;
+        return true;
     }
 
     dtCrowdAgentParams Params(const NavAgent& a) const {
@@ -58,6 +104,7 @@ struct NavMesh::Impl {
         p.collisionQueryRange = a.Radius() * 12;
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
+        p.queryFilterType = static_cast<unsigned char>(FilterOf(a));
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
         if (a.Avoidance() != NavAvoidance::None && a._moving) {
             p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -118,7 +165,19 @@ struct NavMesh::Impl {
         a._crowdIndex = index;
         a.GetTransform().SetPosition(at);
         a._lastPosition = at;
-        if (a._hasDestination && !a._stopped) Request(a);
+        Resume(a);
+    }
+
+    // Sends an agent that (re)joined the crowd on toward the destination it had.
+    void Resume(NavAgent& a) {
+        if (a._hasDestination && !a._stopped && !Request(a)) ReportUnreachable(a, a._target);
+    }
+
+    static void ReportUnreachable(const NavAgent& a, const Vec3& target) {
+        Log::Error("NavAgent " + a.GetSceneObject().Path() + " was sent to " + Text(target) +
+                       ", but no navigation mesh it can reach lies within " + Text(a.DestinationExtents()) +
+                       " of that point, so it was not sent. Move the point onto the floor or widen the agent's destination extents.",
+                   &a);
     }
 
     void Leave(NavAgent& a) {
@@ -127,10 +186,15 @@ struct NavMesh::Impl {
         a._moving = false;
     }
 
-    bool Request(NavAgent& a) {
+    // Sends the agent toward its target; `unreachable` tells a target with no reachable mesh near it
+    // from a request the crowd refused.
+    bool Request(NavAgent& a, bool* unreachable = nullptr) {
         dtPolyRef ref = 0;
         Vec3 at;
-        if (!crowd || a._crowdIndex < 0 || !Nearest(a._destination, SnapExtents(a), at, &ref)) return false;
+        if (!NearestReachable(a, a._target, at, &ref)) {
+            if (unreachable) *unreachable = crowd && a._crowdIndex >= 0;
+            return false;
+        }
         float t[3];
         Copy(at, t);
         a._destination = at;
@@ -149,6 +213,7 @@ struct NavMesh::Impl {
             crowd = nullptr;
             throw InvalidOperationError("The navigation crowd could not be created for " + std::to_string(slots) + " agents.");
         }
+        for (int f = 0; f < kFilters; ++f) crowd->getEditableFilter(f)->setIncludeFlags(kFilterFlags[f]);
         for (NavAvoidance level : {NavAvoidance::Low, NavAvoidance::Medium, NavAvoidance::Good, NavAvoidance::High}) {
             const int slot = AvoidanceSlot(level);
             dtObstacleAvoidanceParams q = *crowd->getObstacleAvoidanceParams(slot);
@@ -164,7 +229,7 @@ struct NavMesh::Impl {
             Copy(at, p);
             const dtCrowdAgentParams params = Params(*a);
             a->_crowdIndex = crowd->addAgent(p, &params);
-            if (a->_crowdIndex >= 0 && a->_hasDestination && !a->_stopped) Request(*a);
+            if (a->_crowdIndex >= 0) Resume(*a);
         }
     }
 
@@ -225,6 +290,7 @@ struct NavMesh::Impl {
     int capacity = kInitialCapacity;
     float maxRadius = 1.0f;
     std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
+    NavDetail::Islands islands[kFilters];  // by crowd filter
 };
 
 NavMesh::NavMesh(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
@@ -251,7 +317,12 @@ int NavMesh::BuildFrom(SceneObject& root, const NavBuildSettings& settings) {
     NavDetail::NavGeometry g;
     for (NavMeshSource* s : root.GetComponentsInChildren<NavMeshSource>()) {
         if (!s->Enabled()) continue;
-        s->AppendTriangles(g.verts, s->Area() == NavArea::Walkable ? g.walkable : g.obstacles);
+        if (s->Area() == NavArea::Restricted) {
+            std::vector<int> unused;
+            s->AppendTriangles(g.restricted.emplace_back(), unused);
+        } else {
+            s->AppendTriangles(g.verts, s->Area() == NavArea::Walkable ? g.walkable : g.obstacles);
+        }
     }
     int polys = 0;
     std::string error;
@@ -260,6 +331,7 @@ int NavMesh::BuildFrom(SceneObject& root, const NavBuildSettings& settings) {
     _impl->Release();
     _impl->mesh = mesh;
     _impl->polygons = polys;
+    _impl->LabelIslands();
     int needed = kInitialCapacity;
     while (needed < static_cast<int>(_impl->agents.size())) needed *= 2;
     _impl->RebuildCrowd(std::max(needed, _impl->capacity));
@@ -301,7 +373,13 @@ void NavMesh::Unregister(NavAgent& agent) {
     std::erase(_impl->agents, &agent);
 }
 
-bool NavMesh::RequestMove(NavAgent& agent) { return _impl->Request(agent); }
+bool NavMesh::NearestReachable(const NavAgent& agent, const Vec3& target, Vec3& onMesh) const {
+    return _impl->NearestReachable(agent, target, onMesh);
+}
+
+bool NavMesh::RequestMove(NavAgent& agent, bool* unreachable) { return _impl->Request(agent, unreachable); }
+
+void NavMesh::ReportUnreachable(const NavAgent& agent, const Vec3& target) const { Impl::ReportUnreachable(agent, target); }
 
 void NavMesh::ResetMove(NavAgent& agent) {
     if (_impl->crowd && agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);

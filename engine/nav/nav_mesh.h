@@ -51,6 +51,10 @@ public:
 
     /// The mesh point nearest `position` within `maxDistance` metres (horizontally and vertically).
     bool SamplePosition(const Vec3& position, float maxDistance, Vec3& onMesh) const;
+    /// The point nearest `target` on the part of the mesh `agent` stands on (the part it can walk to),
+    /// searched within the agent's destination extents; false when the agent is not on the mesh or
+    /// nothing of its part lies within them.
+    bool NearestReachable(const NavAgent& agent, const Vec3& target, Vec3& onMesh) const;
 
     /// Moves every agent by `dt` seconds (the Update phase calls it with the frame's scaled delta).
     void Update(float dt);
@@ -62,7 +66,11 @@ public:
     // For NavAgent.
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
-    bool RequestMove(NavAgent& agent);
+    /// Sends the agent toward the reachable point nearest its target; false when that fails, with
+    /// `unreachable` (when given) set if no reachable mesh lies near the target.
+    bool RequestMove(NavAgent& agent, bool* unreachable = nullptr);
+    /// Logs the error of a destination with no reachable mesh near it (development builds log).
+    void ReportUnreachable(const NavAgent& agent, const Vec3& target) const;
     void ResetMove(NavAgent& agent);
     Vec3 AgentVelocity(const NavAgent& agent) const;
     float AgentRemaining(const NavAgent& agent) const;

@@ -1,9 +1,12 @@
 // Recast's pipeline from triangles to a Detour mesh. Obstacles are rasterized with the null area, so
-// the floor under and around them (eroded by the agent radius) is not walkable.
+// the floor under and around them (eroded by the agent radius) is not walkable. Restricted volumes
+// paint the eroded floor inside their footprint with an area of their own, which becomes polygons
+// of their own flagged kRestrictedFlag.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +24,44 @@ struct Freer {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 template <class T> using Owned = std::unique_ptr<T, Freer>;
+
+constexpr unsigned char kRestrictedArea = 1;  // any id but the null and the walkable one
+
+// A volume's footprint: the convex hull of its corners seen from above (x, ymin, z triples, in
+// order), with the height range it covers.
+struct Footprint {
+    std::vector<float> verts;
+    float ymin = 0, ymax = 0;
+};
+
+Footprint FootprintOf(const std::vector<float>& corners) {
+    struct P { float x, z; };
+    std::vector<P> pts;
+    Footprint f;
+    f.ymin = f.ymax = corners.empty() ? 0 : corners[1];
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        pts.push_back({corners[i], corners[i + 2]});
+        f.ymin = std::min(f.ymin, corners[i + 1]);
+        f.ymax = std::max(f.ymax, corners[i + 1]);
+    }
+    if (pts.size() < 3) return {};
+    std::sort(pts.begin(), pts.end(), [](const P& a, const P& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto cross = [](const P& o, const P& a, const P& b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    // Monotone chain: lower then upper hull, collinear points dropped.
+    std::vector<P> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    for (const P& p : hull) f.verts.insert(f.verts.end(), {p.x, f.ymin, p.z});
+    return f;
+}
 
 }  // namespace
 
@@ -77,8 +118,18 @@ dtNavMesh* BuildDetourMesh(const NavGeometry& g, const NavBuildSettings& s, int&
     Owned<rcPolyMesh> pm(rcAllocPolyMesh());
     Owned<rcPolyMeshDetail> dm(rcAllocPolyMeshDetail());
     if (!chf || !cset || !pm || !dm || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *hf, *chf) ||
-        !rcErodeWalkableArea(&ctx, c.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea) ||
+        !rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) {
+        error = "Recast could not build the mesh";
+        return nullptr;
+    }
+    for (const std::vector<float>& corners : g.restricted) {
+        const Footprint f = FootprintOf(corners);
+        // Floor lying within a step of the volume's height range counts as inside (a plane has none).
+        if (f.verts.size() >= 9)
+            rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3), f.ymin - s.agentClimb, f.ymax + s.agentClimb,
+                                 kRestrictedArea, *chf);
+    }
+    if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea) ||
         !rcBuildContours(&ctx, *chf, c.maxSimplificationError, c.maxEdgeLen, *cset) ||
         !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *pm) ||
         !rcBuildPolyMeshDetail(&ctx, *pm, *chf, c.detailSampleDist, c.detailSampleMaxError, *dm)) {
@@ -90,7 +141,8 @@ dtNavMesh* BuildDetourMesh(const NavGeometry& g, const NavBuildSettings& s, int&
         return nullptr;
     }
     // Recast leaves the flags at 0, which Detour's default filter rejects.
-    for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < pm->npolys; ++i)
+        pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kOpenFlag : pm->areas[i] == kRestrictedArea ? kRestrictedFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = pm->verts;

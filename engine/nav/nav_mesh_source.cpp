@@ -8,7 +8,7 @@ ENGINE_ENUM(NavShape) {
     ReflectEnum<NavShape>({{"Box", NavShape::Box}, {"Plane", NavShape::Plane}}, "Engine.NavShape");
 }
 ENGINE_ENUM(NavArea) {
-    ReflectEnum<NavArea>({{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}},
+    ReflectEnum<NavArea>({{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}, {"Restricted", NavArea::Restricted}},
                          "Engine.NavArea");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Marks level geometry for the navigation mesh: a box or a flat plane that is either walkable floor
-// or an obstacle that carves a hole in the floor around it. Only read when the mesh is built.
+// Marks level geometry for the navigation mesh: a box or a flat plane that is walkable floor, an
+// obstacle that carves a hole in the floor around it, or a restricted volume whose floor stays
+// walkable but is kept clear by the agents that avoid restricted ground. Only read when the mesh is
+// built.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -10,7 +12,11 @@ namespace Engine {
 
 enum class NavShape { Box, Plane };
 ENGINE_REFLECTED_ENUM(NavShape)
-enum class NavArea { Walkable, Obstacle };
+/// Restricted: the walkable floor inside the shape's footprint (seen from above, within its height)
+/// is left out of the paths of agents with NavAgent::AvoidsRestricted(), and open to every other:
+/// something solid that vehicles must drive around but that a walker may still be sent right up to.
+/// It adds no floor and carves none; size it with the clearance the avoiding agents need.
+enum class NavArea { Walkable, Obstacle, Restricted };
 ENGINE_REFLECTED_ENUM(NavArea)
 
 class NavMeshSource : public Behaviour {

@@ -91,12 +91,19 @@ void ESNavMeshMovement::OnSystemUpdate() {
             continue;
         }
         bot->IsMoving = agent->Velocity().Length() >= kMovingSpeed;
+        Engine::Transform* target = finder->Target.Value().Get();
+        if (bot->Type == BotUnitType::Fast && target && !agent->IsStopped() && agent->HasDestination() && agent->RemainingDistance() <= 0) {
+            // Arrived past the tower: back for another pass rather than waiting there, likely beyond
+            // the tower's sight. With nowhere further to go it stops for good.
+            movement->SetDestination.Fire(DestinationFor(true, bot->GetTransform().Position(), target->Position()));
+            if (agent->RemainingDistance() <= 0) agent->Stop();
+        }
         if (finder->TargetIsVisible && !agent->IsStopped()) {
             // Fast bots shoot on the move and drive on past the tower.
             if (bot->Type != BotUnitType::Fast) agent->Stop();
             continue;
         }
-        if (!finder->Target.Value().Get()) agent->Stop();
+        if (!target) agent->Stop();
     }
 }
 

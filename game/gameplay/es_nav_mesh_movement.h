@@ -1,9 +1,11 @@
 #pragma once
 // Bot movement. When a bot starts to match (its target finder already aimed at the tower) the system
 // turns it toward the tower and, 0.1 s of game time later, sends its agent there; a fast bot's
-// destination lies 10 units beyond the tower so that it drives past. Every frame it reports whether
-// the bot moves and stops the agent when the round is over, when a bot other than a fast one sees
-// its target, or when the target is gone. A stopped agent is never restarted.
+// destination lies 10 units beyond the tower so that it drives past, and each time it gets there it
+// is sent 10 units beyond the tower again from where it stands, so it keeps making passes instead of
+// waiting out of the tower's reach. Every frame it reports whether the bot moves and stops the agent
+// when the round is over, when a bot other than a fast one sees its target, or when the target is
+// gone. A stopped agent is never restarted.
 
 #include "engine/core/math.h"
 #include "framework/ecs/system_class.h"

@@ -10,11 +10,17 @@ class dtNavMesh;
 
 namespace Engine::NavDetail {
 
-/// Level geometry in world space: x, y, z triples and index triples, walkable and obstacle apart.
+/// Polygon flags of the built mesh: plain floor, and floor inside a restricted volume.
+constexpr unsigned short kOpenFlag = 1;
+constexpr unsigned short kRestrictedFlag = 2;
+
+/// Level geometry in world space: x, y, z triples and index triples, walkable and obstacle apart;
+/// each restricted volume as its corners (x, y, z triples).
 struct NavGeometry {
     std::vector<float> verts;
     std::vector<int> walkable;
     std::vector<int> obstacles;
+    std::vector<std::vector<float>> restricted;
 };
 
 /// Runs Recast over the geometry and returns a single-tile Detour mesh (owned by the caller, free

@@ -229,6 +229,36 @@ TEST_F(BotTest, BotsDriveToTheTowerAndFastBotsTenUnitsBeyondIt) {
     EXPECT_TRUE(fast->IsMoving.Value());
 }
 
+TEST_F(BotTest, AFastBotAtItsDrivePastPointTurnsForAnotherPass) {
+    Core::LevelData* l = Load(true);
+    AddMovementSystem();
+    Engine::Transform* tower = l->GetTransform().Find("Tower");
+    CBot* fast = Spawn(BotUnitType::Fast);
+    fast->FindTarget()->Target = Engine::Handle<Engine::Transform>(tower);
+    const Engine::Vec3 start = fast->GetTransform().Position();
+    const auto side = [&](const Engine::Vec3& p) { return Engine::Vec3::Dot(p - tower->Position(), start - tower->Position()); };
+    Seconds(0.12f);
+    Engine::NavAgent* agent = fast->Movement()->Agent();
+    const Engine::Vec3 first = agent->Destination();
+    ASSERT_LT(side(first), 0);  // beyond the tower
+    // 20 m at 6 m/s, then the way back starts.
+    bool arrived = false, turned = false;
+    for (int frame = 0; frame < 60 * 8 && !turned; ++frame) {
+        Frames(1);
+        arrived |= Engine::Vec3::Distance(fast->GetTransform().Position(), first) < 0.3f;
+        turned = side(agent->Destination()) > 0;
+    }
+    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(turned) << "it waited at its drive-past point";
+    const Engine::Vec3 here = fast->GetTransform().Position();
+    const Engine::Vec3 expected = tower->Position() + (tower->Position() - here).Normalized() * 10;
+    EXPECT_LT(Engine::Vec3::Distance(agent->Destination(), expected), 0.3f);
+    EXPECT_FALSE(agent->IsStopped());
+    Seconds(4);
+    EXPECT_GT(side(fast->GetTransform().Position()), 0) << "it did not drive back past the tower";
+    EXPECT_TRUE(fast->IsMoving.Value());
+}
+
 TEST_F(BotTest, TheAgentTravelsAtTheWavesSpeed) {
     Load();
     CBot* bot = Spawn(BotUnitType::Fast);  // 6 m/s in the test row

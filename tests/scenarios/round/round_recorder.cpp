@@ -111,12 +111,14 @@ void RoundRecorder::OnBotAdded(Components::CBot* bot) {
     // Erased at death: a later bot may be made at the same address.
     bot->Die.Subscribe([this, index, bot] {
         _log.bots[index].diedAt = Engine::Time::GameTime();
+        _log.bots[index].track.emplace_back(Engine::Time::GameTime(), bot->GetTransform().Position());
         _botIndex.erase(bot);
     }).AddTo(_subscriptions);
     if (Components::CWeapon* weapon = bot->Weapon()) {
         weapon->Shoot.Subscribe([this, index, handle] {
             ++_log.bots[index].shots;
             if (Components::CBot* b = handle.Get(); b && b->IsMoving.Value()) ++_log.bots[index].shotsWhileMoving;
+            else if (_log.bots[index].diedAt < 0) ++_log.bots[index].shotsStandingAlive;
         }).AddTo(_subscriptions);
     }
 }
@@ -147,6 +149,11 @@ void RoundRecorder::ObserveBots() {
         if (d > 1.0f && fromSpawn.x * now.x + fromSpawn.z * now.z < 0) r.passedTower = true;
         Engine::NavAgent* agent = bot->Movement() ? bot->Movement()->Agent() : nullptr;
         if (agent && agent->IsStopped() && !bot->IsMoving.Value() && d <= _attackDistance + 0.05f) r.stoodInRange = true;
+        r.farthestFromSpawn = std::max(r.farthestFromSpawn, Flat(p, r.spawnPosition));
+        r.stoppedAlive = r.stoppedAlive || (agent && agent->IsStopped());
+        constexpr double kTrackStep = 0.5;  // game seconds between two samples of a track
+        const double time = Engine::Time::GameTime();
+        if (r.track.empty() || time - r.track.back().first >= kTrackStep - 1e-6) r.track.emplace_back(time, p);
     }
 }
 

@@ -45,7 +45,13 @@ struct BotRecord {
     double enteredRangeAt = -1;    ///< game time it first came within attack distance, -1 if never
     int shots = 0;
     int shotsWhileMoving = 0;
+    int shotsStandingAlive = 0;    ///< shots while it stood and still had health (a wreck may fire on)
     double diedAt = -1;            ///< game time of its Die, -1 while alive
+    float farthestFromSpawn = 0;   ///< greatest horizontal distance from where it appeared while alive, m
+    bool stoppedAlive = false;     ///< its agent was stopped while it still had health
+    /// Where it was while alive: game time and position, about every half second of game time and at
+    /// its death.
+    std::vector<std::pair<double, Engine::Vec3>> track;
 };
 
 struct TowerShot {
