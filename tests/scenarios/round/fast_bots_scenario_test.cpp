@@ -8,7 +8,7 @@
 
 #include "engine/core/time.h"
 #include "framework/managers/managers.h"
-#include "game/app/mconfig.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/gameplay/level_data.h"
 #include "tests/scenarios/boot_fixture.h"
