@@ -13,17 +13,8 @@
 #include "framework/managers/mb_with_log.h"
 #include "game/config/bot_unit_type.h"
 #include "game/config/enemy_balance_config.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
-
-namespace Oskerra::Quorrin::Components {
-class CPlayer;
-}
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 

@@ -8,11 +8,8 @@
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MGame;
-}  // namespace Oskerra::Quorrin::AppManagers
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 

@@ -3,12 +3,8 @@
 // game time is frozen), with a text that may fade away on its own after a while.
 
 #include "engine/core/reflection.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Engine {
-class CanvasGroup;
-class TextLabel;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::UI {
 

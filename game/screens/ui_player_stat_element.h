@@ -9,7 +9,9 @@
 #include "engine/core/reflection.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
+#include "game/config/fwd.h"
 #include "game/config/player_balance_config.h"
+#include "game/gameplay/fwd.h"
 #include "game/screens/ui_player_stat_enum.h"
 
 namespace Engine {
@@ -18,11 +20,6 @@ class TextLabel;
 template <class T> class ReactiveValue;
 }  // namespace Engine
 
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
 namespace Oskerra::Quorrin::Core { class LevelData; }
 
 namespace Oskerra::Quorrin::UI {

@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/render/fwd.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_window.h"
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
+#include "game/presentation/fwd.h"
 
-namespace Engine {
-class Button;
-class Image;
-class RectTransform;
-class SceneObject;
-class Sprite;
-class TextLabel;
-}  // namespace Engine
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MTutorial;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
 namespace Oskerra::Quorrin::Core { class LevelData; }
 namespace Oskerra::Quorrin { class UIRewardAnimator; }
 

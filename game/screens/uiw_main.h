@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/reflection.h"
+#include "engine/render/fwd.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_window.h"
-
-namespace Engine {
-class Button;
-class Image;
-class SceneObject;
-class Sprite;
-class TextLabel;
-}  // namespace Engine
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MTutorial;
-}  // namespace Oskerra::Quorrin::AppManagers
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
+#include "game/presentation/fwd.h"
 
 namespace Oskerra::Quorrin::UI {
 

@@ -3,14 +3,10 @@
 // continue button runs the open-main-menu operation.
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_window.h"
-
-namespace Engine {
-class Button;
-class SceneObject;
-class TextLabel;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::AppManagers { class MData; }
 
