@@ -1,5 +1,5 @@
-// The console's reach into the UI and the input layer: click, pointer, key, tree ui / tree scene,
-// and save.
+// The console's reach into the UI and the input layer: click (a real press and the direct form),
+// pointer, key, type, tree ui / tree scene, and save.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
