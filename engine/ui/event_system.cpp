@@ -153,6 +153,8 @@ Graphic* EventSystem::Raycast(Vec2 screen) {
     return hits.empty() ? nullptr : hits.front().graphic;
 }
 
+SceneObject* EventSystem::ClickReceiverOf(SceneObject* hit) { return FindReceiver<PointerClickReceiver>(hit); }
+
 void EventSystem::SetSelected(SceneObject* object) {
     SceneObject* previous = _selected.Get();
     if (previous == object) return;
@@ -203,8 +205,11 @@ void EventSystem::Release(Track& t) {
     d.raycastTarget = hitObject;
     Deliver<PointerUpReceiver>(d.pressTarget.Get(), [&](PointerUpReceiver& r) { r.WhenPointerUp(d); });
     SceneObject* click = t.clickTarget.Get();
-    if (t.eligibleForClick && click && FindReceiver<PointerClickReceiver>(hitObject) == click)
+    if (t.eligibleForClick && click && FindReceiver<PointerClickReceiver>(hitObject) == click) {
+        ++_clicks;
+        _lastClicked = click;
         Deliver<PointerClickReceiver>(click, [&](PointerClickReceiver& r) { r.WhenPointerClick(d); });
+    }
     if (d.dragging) Deliver<DragEndReceiver>(d.dragTarget.Get(), [&](DragEndReceiver& r) { r.WhenDragEnd(d); });
     d.dragging = false;
     t.down = false;

@@ -55,6 +55,14 @@ public:
     float DragThreshold() const { return _dragThreshold; }
     void SetDragThreshold(float pixels);
 
+    /// The object a click on `hit` goes to: the first one from it upward with an active click
+    /// receiver, or null.
+    static SceneObject* ClickReceiverOf(SceneObject* hit);
+    /// Clicks delivered since the system was made, and the object the last one went to (null when
+    /// none was, or it is gone): what tells the automation console that its press landed.
+    std::uint64_t ClicksDelivered() const { return _clicks; }
+    Handle<SceneObject> LastClicked() const { return _lastClicked; }
+
     /// The object selected by the last press (an input field being edited, for instance), or null.
     SceneObject* Selected() const { return _selected.Get(); }
     /// Selects `object` (null clears); the previous selection's DeselectReceivers are told.
@@ -81,6 +89,8 @@ private:
     std::vector<Handle<Canvas>> _canvases;
     std::map<int, Track> _tracks;
     Handle<SceneObject> _selected;
+    Handle<SceneObject> _lastClicked;
+    std::uint64_t _clicks = 0;
     float _dragThreshold = 5;
     std::vector<UiElement> _scratch;
 };
