@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cmath>
 #include <string>
@@ -122,6 +123,19 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Adds the wall time of a scope to a total: the device calls' share of a frame.
+class DeviceTime {
+public:
+    explicit DeviceTime(double& total) : _total(total), _start(std::chrono::steady_clock::now()) {}
+    ~DeviceTime() { _total += std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count(); }
+    DeviceTime(const DeviceTime&) = delete;
+    DeviceTime& operator=(const DeviceTime&) = delete;
+
+private:
+    double& _total;
+    std::chrono::steady_clock::time_point _start;
+};
+
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
@@ -144,6 +158,7 @@ struct GlBackend::State {
     std::array<std::vector<float>, kMeshSlots> buckets;
     std::vector<float> scratch;
     const UiBatch* batch = nullptr;  // the frame's batch, set for the length of Draw
+    DrawStats* stats = nullptr;      // the backend's figures, filled during Draw
 
     GLuint MakeTexture(int w, int h, bool coverage, const std::uint8_t* pixels) {
         GLuint id;
@@ -211,14 +226,21 @@ struct GlBackend::State {
             for (std::size_t q = start; q < start + n; ++q)
                 for (const UiVertex& v : quads[q].v)
                     scratch.insert(scratch.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch.size() * sizeof(float)), scratch.data(), GL_STREAM_DRAW);
+            {
+                DeviceTime t(stats->driverSeconds);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch.size() * sizeof(float)), scratch.data(), GL_STREAM_DRAW);
+            }
+            stats->uploadBytes += std::int64_t(scratch.size() * sizeof(float));
             // One draw per run of quads sharing a texture, in submission order.
             std::size_t run = start;
             while (run < start + n) {
                 std::size_t end = run + 1;
                 while (end < start + n && quads[end].texture == quads[run].texture) ++end;
+                DeviceTime t(stats->driverSeconds);
                 BindTexture(quads[run].texture);
                 glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei((end - run) * 6), GL_UNSIGNED_INT, nullptr, GLint((run - start) * 4));
+                ++stats->drawCalls;
+                stats->triangles += std::int64_t(end - run) * 2;
                 run = end;
             }
         }
@@ -235,6 +257,10 @@ struct GlBackend::State {
         auto flush = [&](int slot, const std::vector<float>& data) {
             if (data.empty()) return;
             const GpuMesh& mesh = meshes[slot];
+            DeviceTime t(stats->driverSeconds);
+            ++stats->drawCalls;
+            stats->triangles += std::int64_t(mesh.indexCount / 3) * std::int64_t(data.size() / kInstanceFloats);
+            stats->uploadBytes += std::int64_t(data.size() * sizeof(float));
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
             glBindVertexArray(mesh.vao);
@@ -364,6 +390,8 @@ GlBackend::~GlBackend() {
 void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     State& s = *_s;
     s.batch = &batch;
+    _stats = {};
+    s.stats = &_stats;
     const std::vector<UiQuad>& worldQuads = batch.WorldQuads();
     const std::vector<UiQuad>& screenQuads = batch.ScreenQuads();
     s.ForgetDestroyedTextures();
@@ -378,11 +406,14 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     const Lighting& l = frame.lighting;
     for (const CameraView& cam : frame.cameras) {
         glDepthMask(GL_TRUE);
-        if (cam.clear == CameraClear::SolidColor) {
-            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (cam.clear == CameraClear::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+        if (cam.clear != CameraClear::Nothing) {
+            DeviceTime t(_stats.driverSeconds);
+            if (cam.clear == CameraClear::SolidColor) {
+                glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (cam.clear == CameraClear::DepthOnly) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
