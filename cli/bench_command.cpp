@@ -78,7 +78,7 @@ json InChild(const std::function<json()>& work) {
 
 json SplitJson(const Bench::RenderSplit& r) {
     return {{"ui_pass_ms", r.uiPassMs},   {"gather_ms", r.gatherMs},   {"backend_ms", r.backendMs},
-            {"driver_ms", r.driverMs},    {"present_ms", r.presentMs}, {"other_threads_cpu_ms", r.otherThreadsCpuMs},
+            {"driver_ms", r.driverMs},    {"wait_ms", r.waitMs},       {"present_ms", r.presentMs}, {"other_threads_cpu_ms", r.otherThreadsCpuMs},
             {"triangles", r.triangles},   {"draw_calls", r.drawCalls}, {"upload_kib", r.uploadKiB}};
 }
 
@@ -121,8 +121,8 @@ void PrintSplit(const json& run) {
     if (!run.value("ok", false) || !run.contains("render")) return;
     const json& r = run["render"];
     const std::string what = std::to_string(run.value("bots", 0)) + " @ " + std::to_string(run.value("width", 0)) + "x" + std::to_string(run.value("height", 0));
-    std::printf("| %-16s | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %9.2f | %9.0f | %5.0f | %8.0f |\n", what.c_str(), r.value("ui_pass_ms", 0.0),
-                r.value("gather_ms", 0.0), r.value("backend_ms", 0.0), r.value("driver_ms", 0.0), r.value("present_ms", 0.0),
+    std::printf("| %-16s | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %9.2f | %9.0f | %5.0f | %10.0f |\n", what.c_str(), r.value("ui_pass_ms", 0.0),
+                r.value("gather_ms", 0.0), r.value("backend_ms", 0.0), r.value("driver_ms", 0.0), r.value("wait_ms", 0.0), r.value("present_ms", 0.0),
                 r.value("other_threads_cpu_ms", 0.0), r.value("triangles", 0.0), r.value("draw_calls", 0.0), r.value("upload_kib", 0.0));
 }
 
@@ -251,14 +251,15 @@ int RunBench(const BenchOptions& options) {
         // The main thread's time in a rendered frame that belongs to rendering, split between our
         // code and the driver; the rasteriser threads' CPU comes on top, beside the frame.
         std::printf("\nRendering on the main thread, ms per frame (averages over the timed frames):\n\n");
-        std::printf("| %-16s | %7s | %7s | %7s | %7s | %7s | %9s | %9s | %5s | %8s |\n", "bots @ size", "UI pass", "gather", "backend", "driver",
-                    "present", "other CPU", "triangles", "draws", "upload KiB");
-        std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(18, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
-                    std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(11, '-').c_str(),
-                    std::string(11, '-').c_str(), std::string(7, '-').c_str(), std::string(10, '-').c_str());
+        std::printf("| %-16s | %7s | %7s | %7s | %7s | %7s | %7s | %9s | %9s | %5s | %10s |\n", "bots @ size", "UI pass", "gather", "backend", "driver",
+                    "waiting", "present", "other CPU", "triangles", "draws", "upload KiB");
+        std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(18, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str());
         for (const json& run : renderedRuns) PrintSplit(run);
-        std::printf("\nUI pass, gather and backend are our code; driver is inside GL calls (Mesa's driver and its generated vertex code);\n"
-                    "other CPU is every other thread of the process (Mesa's rasterisers), in CPU ms per frame.\n");
+        std::printf("\nUI pass, gather and backend are our code; driver is inside GL calls (Mesa's driver and its generated vertex code),\n"
+                    "waiting the part of it spent waiting for the rasterisers to finish an earlier frame; other CPU is every other\n"
+                    "thread of the process (Mesa's rasterisers), in CPU ms per frame.\n");
     }
 
     std::printf("\n");

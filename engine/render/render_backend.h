@@ -19,6 +19,7 @@ struct DrawStats {
     std::int64_t triangles = 0;    ///< over every draw call, instances included
     std::int64_t uploadBytes = 0;  ///< vertex and instance data sent (textures left out)
     double driverSeconds = 0;      ///< wall time spent inside the device's calls on the drawing thread
+    double waitSeconds = 0;        ///< the part of driverSeconds spent waiting for the device to finish an earlier frame
 };
 
 class RenderBackend {

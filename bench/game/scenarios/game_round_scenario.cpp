@@ -100,6 +100,7 @@ void AddFrameSplit(Engine::Runtime& runtime, RenderSplit& sum) {
     if (const Engine::Render::RenderBackend* b = renderer.Backend()) {
         const Engine::Render::DrawStats& d = b->LastStats();
         sum.driverMs += d.driverSeconds * 1e3;
+        sum.waitMs += d.waitSeconds * 1e3;
         sum.backendMs += (t.draw - d.driverSeconds) * 1e3;
         sum.triangles += static_cast<double>(d.triangles);
         sum.drawCalls += d.drawCalls;
@@ -187,7 +188,7 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     if (s.rendered && s.frames > 0) {
         const double others = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);
         const double n = s.frames;
-        split.uiPassMs /= n, split.gatherMs /= n, split.backendMs /= n, split.driverMs /= n, split.presentMs /= n;
+        split.uiPassMs /= n, split.gatherMs /= n, split.backendMs /= n, split.driverMs /= n, split.waitMs /= n, split.presentMs /= n;
         split.triangles /= n, split.drawCalls /= n, split.uploadKiB /= n;
         split.otherThreadsCpuMs = others * 1e3 / n;
         r.render = split;

@@ -27,6 +27,7 @@ struct RenderSplit {
     double gatherMs = 0;        ///< building the frame data from the render components (our code)
     double backendMs = 0;       ///< the GL backend's own work: sorting, packing, state (our code)
     double driverMs = 0;        ///< inside GL calls: Mesa's driver and its generated vertex code
+    double waitMs = 0;          ///< the part of driverMs waiting for the rasterisers to finish an earlier frame
     double presentMs = 0;       ///< the swap
     double otherThreadsCpuMs = 0;  ///< CPU time of every other thread of the process (Mesa's rasterisers)
     double triangles = 0;
