@@ -31,6 +31,7 @@ void UiRenderer::Submit() {
     for (Canvas* canvas : es->RootCanvases()) {
         ++_stats.canvases;
         const bool screen = canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        if (!screen && ShowsNothing(*canvas)) continue;
         _elements.clear();
         WalkCanvas(*canvas, _elements);
         for (const UiElement& e : _elements) {
