@@ -55,7 +55,7 @@ layout(location=4) in vec4 iRow2;
 layout(location=5) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a shape: the rasteriser sets up no gradient for it
 void main() {
     vec4 p = vec4(aPos, 1.0);
     gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
@@ -69,7 +69,7 @@ void main() {
 
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform bool uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -93,7 +93,7 @@ layout(location=4) in vec4 iUv;
 layout(location=5) in vec4 iColor;
 uniform mat4 uMatrix;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     gl_Position = uMatrix * vec4(iOrigin + iEdgeU * aCorner.x + iEdgeV * aCorner.y, 1.0);
     vUv = mix(iUv.xy, iUv.zw, aCorner);
@@ -102,7 +102,7 @@ void main() {
 
 const char* kQuadFs = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uCoverage;
 out vec4 oColor;
