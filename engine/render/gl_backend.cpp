@@ -32,18 +32,18 @@ struct MeshInstance {
 };
 static_assert(sizeof(MeshInstance) == 56);
 
-// One quad: a corner, its two edges, the texture coordinates at that corner and the opposite one
-// (0..1 in 16 bits), its colour in bytes. The vertex shader makes the four corners.
+// One quad: a corner, its two edges, the texture coordinates at that corner and the opposite one,
+// its colour in 16 bits a channel. The vertex shader makes the four corners. Texture coordinates
+// and colour keep the precision the quad's four vertices had, so text and bars look as before.
 struct QuadInstance {
     float origin[3];
     float edgeU[3];
     float edgeV[3];
-    std::uint16_t uv[4];
-    std::uint8_t color[4];
+    float uv[4];
+    std::uint16_t color[4];
 };
-static_assert(sizeof(QuadInstance) == 48);
+static_assert(sizeof(QuadInstance) == 60);
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 std::uint16_t Unorm16(float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); }
 
 const char* kMeshVs = R"(#version 330 core
@@ -334,8 +334,8 @@ struct GlBackend::State {
             quadInstances.push_back({{o.x, o.y, o.z},
                                      {u.x, u.y, u.z},
                                      {v.x, v.y, v.z},
-                                     {Unorm16(q.v[0].uv.x), Unorm16(q.v[0].uv.y), Unorm16(q.v[2].uv.x), Unorm16(q.v[2].uv.y)},
-                                     {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+                                     {q.v[0].uv.x, q.v[0].uv.y, q.v[2].uv.x, q.v[2].uv.y},
+                                     {Unorm16(c.r), Unorm16(c.g), Unorm16(c.b), Unorm16(c.a)}});
             // One run per stretch of quads sharing a texture, in submission order.
             if (i > 0 && quadRuns.back().texture == q.texture) ++quadRuns.back().count;
             else quadRuns.push_back({q.texture, GLint(quadInstances.size() - 1), 1});
@@ -392,8 +392,8 @@ struct GlBackend::State {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, origin)));
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeU)));
         glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeV)));
-        glVertexAttribPointer(4, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));
-        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, color)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, color)));
     }
 
     void DrawMeshRuns(std::size_t begin, std::size_t end) {
