@@ -31,6 +31,11 @@ constexpr float kCoarseRadiusPixels = 40;
 constexpr float kRoughRadiusPixels = 12;
 constexpr float kReferenceShortSide = 540;
 
+// Cylinders and cones cost less in full (128 and 64 triangles) than a sphere does coarse: on a
+// larger target they keep the full division from the unscaled threshold up, so the large ones
+// (the tower) stay as round as the target can show.
+bool FullIsCheap(PrimitiveType type) { return type == PrimitiveType::Cylinder || type == PrimitiveType::Cone; }
+
 // The most triangles one round primitive may take in a camera's view. Past it the smallest shapes
 // on screen step down a division until the primitive fits, the roughest division being the floor:
 // a crowd of thousands then costs what a few hundred did instead of growing with every detail level.
@@ -98,10 +103,11 @@ float RadiusPixels(const MeshDraw& d, const Vec3& centre, float scale, const Cam
     return std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(heightPixels);
 }
 
-MeshDetail DetailFor(float radiusPixels, float thresholdScale) {
+MeshDetail DetailFor(PrimitiveType type, float radiusPixels, float thresholdScale) {
     if (radiusPixels < 0) return MeshDetail::Full;
     if (radiusPixels <= kRoughRadiusPixels * thresholdScale) return MeshDetail::Rough;
-    return radiusPixels <= kCoarseRadiusPixels * thresholdScale ? MeshDetail::Coarse : MeshDetail::Full;
+    const float coarse = kCoarseRadiusPixels * (FullIsCheap(type) ? 1.0f : thresholdScale);
+    return radiusPixels <= coarse ? MeshDetail::Coarse : MeshDetail::Full;
 }
 
 std::int64_t Triangles(const MeshDraw& d) { return static_cast<std::int64_t>(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3); }
@@ -232,7 +238,7 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
             std::vector<MeshDraw>& list = d.color.a < 1 ? v.transparent : v.opaque;
             if (IsRound(d.mesh)) {
                 const float pixels = RadiusPixels(d, centre, scale, v, height);
-                d.detail = DetailFor(pixels, thresholdScale);
+                d.detail = DetailFor(d.mesh, pixels, thresholdScale);
                 round.push_back({&list, list.size(), pixels < 0 ? std::numeric_limits<float>::max() : pixels});
             }
             list.push_back(d);

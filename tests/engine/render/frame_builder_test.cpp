@@ -199,7 +199,8 @@ TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
     struct Case { const char* name; PrimitiveType mesh; float z; };
     const Case cases[] = {
         {"sphere far", PrimitiveType::Sphere, 30},   {"sphere middle", PrimitiveType::Sphere, 2},   {"sphere near", PrimitiveType::Sphere, -7},
-        {"capsule far", PrimitiveType::Capsule, 35}, {"capsule near", PrimitiveType::Capsule, -5}, {"cone middle", PrimitiveType::Cone, 4},
+        {"capsule far", PrimitiveType::Capsule, 35}, {"capsule near", PrimitiveType::Capsule, -5}, {"capsule middle", PrimitiveType::Capsule, 4},
+        {"cone far", PrimitiveType::Cone, 35},
     };
     for (const Case& c : cases) Mesh(&red, {0, 0, c.z})->SetMesh(c.mesh);
     auto details = [&](int w, int h) {
@@ -216,6 +217,12 @@ TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
     EXPECT_EQ(details(1080, 1920), phone);
     EXPECT_EQ(details(1620, 2880), phone);
     EXPECT_EQ(details(1920, 1080).size(), phone.size());
+
+    // Cylinders and cones are cheap in full: a mid-sized one (30 pixels across its radius at
+    // 540x960) is coarse there, and full where the target shows it twice as large.
+    Mesh(&red, {0, 0, 4})->SetMesh(PrimitiveType::Cylinder);
+    EXPECT_EQ(details(540, 960).back(), MeshDetail::Coarse);
+    EXPECT_EQ(details(1080, 1920).back(), MeshDetail::Full);
 }
 
 TEST_F(FrameBuilderTest, ACrowdOfOneRoundPrimitiveIsHeldToItsTriangleBudgetSmallestFirst) {
