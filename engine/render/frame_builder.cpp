@@ -31,9 +31,9 @@ constexpr float kCoarseRadiusPixels = 40;
 constexpr float kRoughRadiusPixels = 12;
 constexpr float kReferenceShortSide = 540;
 
-// Cylinders and cones cost less in full (128 and 64 triangles) than a sphere does coarse: on a
-// larger target they keep the full division from the unscaled threshold up, so the large ones
-// (the tower) stay as round as the target can show.
+// Cylinders and cones cost less in full (128 and 64 triangles) than a sphere does coarse: above
+// the rough threshold they take the full division, so the large ones (the tower) stay as round as
+// the target can show.
 bool FullIsCheap(PrimitiveType type) { return type == PrimitiveType::Cylinder || type == PrimitiveType::Cone; }
 
 // The most triangles one round primitive may take in a camera's view. Past it the smallest shapes
@@ -106,8 +106,8 @@ float RadiusPixels(const MeshDraw& d, const Vec3& centre, float scale, const Cam
 MeshDetail DetailFor(PrimitiveType type, float radiusPixels, float thresholdScale) {
     if (radiusPixels < 0) return MeshDetail::Full;
     if (radiusPixels <= kRoughRadiusPixels * thresholdScale) return MeshDetail::Rough;
-    const float coarse = kCoarseRadiusPixels * (FullIsCheap(type) ? 1.0f : thresholdScale);
-    return radiusPixels <= coarse ? MeshDetail::Coarse : MeshDetail::Full;
+    if (FullIsCheap(type)) return MeshDetail::Full;
+    return radiusPixels <= kCoarseRadiusPixels * thresholdScale ? MeshDetail::Coarse : MeshDetail::Full;
 }
 
 std::int64_t Triangles(const MeshDraw& d) { return static_cast<std::int64_t>(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3); }

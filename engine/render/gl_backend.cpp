@@ -33,16 +33,16 @@ struct MeshInstance {
 static_assert(sizeof(MeshInstance) == 56);
 
 // One quad: a corner, its two edges, the texture coordinates at that corner and the opposite one,
-// its colour in 16 bits a channel. The vertex shader makes the four corners. Texture coordinates
-// and colour keep the precision the quad's four vertices had, so text and bars look as before.
+// its colour. The vertex shader makes the four corners. Texture coordinates and colour keep the
+// precision the quad's four vertices had, so text, bars and numbers come out as they did to the bit.
 struct QuadInstance {
     float origin[3];
     float edgeU[3];
     float edgeV[3];
     float uv[4];
-    std::uint16_t color[4];
+    float color[4];
 };
-static_assert(sizeof(QuadInstance) == 60);
+static_assert(sizeof(QuadInstance) == 68);
 
 std::uint16_t Unorm16(float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); }
 
@@ -335,7 +335,7 @@ struct GlBackend::State {
                                      {u.x, u.y, u.z},
                                      {v.x, v.y, v.z},
                                      {q.v[0].uv.x, q.v[0].uv.y, q.v[2].uv.x, q.v[2].uv.y},
-                                     {Unorm16(c.r), Unorm16(c.g), Unorm16(c.b), Unorm16(c.a)}});
+                                     {c.r, c.g, c.b, c.a}});
             // One run per stretch of quads sharing a texture, in submission order.
             if (i > 0 && quadRuns.back().texture == q.texture) ++quadRuns.back().count;
             else quadRuns.push_back({q.texture, GLint(quadInstances.size() - 1), 1});
@@ -393,7 +393,7 @@ struct GlBackend::State {
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeU)));
         glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeV)));
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));
-        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, color)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, color)));
     }
 
     void DrawMeshRuns(std::size_t begin, std::size_t end) {

@@ -218,11 +218,15 @@ TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
     EXPECT_EQ(details(1620, 2880), phone);
     EXPECT_EQ(details(1920, 1080).size(), phone.size());
 
-    // Cylinders and cones are cheap in full: a mid-sized one (30 pixels across its radius at
-    // 540x960) is coarse there, and full where the target shows it twice as large.
+    // Cylinders and cones are cheap in full: above the rough threshold they skip the coarse
+    // division (30 pixels in radius at 540x960, where a sphere is coarse).
     Mesh(&red, {0, 0, 4})->SetMesh(PrimitiveType::Cylinder);
-    EXPECT_EQ(details(540, 960).back(), MeshDetail::Coarse);
-    EXPECT_EQ(details(1080, 1920).back(), MeshDetail::Full);
+    Mesh(&red, {0, 0, 4})->SetMesh(PrimitiveType::Sphere);
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) {
+        const std::vector<MeshDetail> d = details(w, h);
+        EXPECT_EQ(d[d.size() - 2], MeshDetail::Full) << w;
+        EXPECT_EQ(d[d.size() - 1], MeshDetail::Coarse) << w;
+    }
 }
 
 TEST_F(FrameBuilderTest, ACrowdOfOneRoundPrimitiveIsHeldToItsTriangleBudgetSmallestFirst) {
