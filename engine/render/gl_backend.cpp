@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <unordered_map>
