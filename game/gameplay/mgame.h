@@ -13,6 +13,7 @@
 //                time > OnRoundFinished > Level + 1 on a win > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
+#include "engine/platform/input.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/typed_manager.h"
@@ -44,9 +45,11 @@ public:
     /// win and lose conditions and puts the game speed back to 1, announcing no result. Nothing when
     /// no round is active.
     void AbandonRound();
-    /// Arms the win condition: its first firing ends the round as a win; Space fires it.
+    /// Arms the win condition: its first firing ends the round as a win; Space fires it where the
+    /// developer tools are allowed (DevTools) and no text field is being edited.
     void BindWin();
-    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it.
+    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it, under the
+    /// same rule as Space.
     void BindLose();
     /// Completes at once: where round-specific gameplay would begin after the window opened.
     Engine::Task<> StartGameplay();
@@ -57,6 +60,8 @@ protected:
     Engine::Task<> ManagerInitialization() override;
 
 private:
+    static bool RoundKeyDown(Engine::Key key);
+
     Engine::SubscriptionBag _roundDisposables;
     Engine::Handle<MWorld> _mWorld;
     Engine::Handle<MData> _data;
