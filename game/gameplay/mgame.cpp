@@ -26,6 +26,7 @@ ENGINE_REFLECT(MGame, "Oskerra.Quorrin.AppManagers.MGame") {}
 Engine::Task<> MGame::ManagerInitialization() {
     _mWorld = co_await Managers::ResolveAsync<MWorld>();
     _data = co_await Managers::ResolveAsync<MData>();
+    if (_mWorld && _data) _summary.Attach(*this, *_mWorld, *_data, LifetimeDisposables);
 }
 
 Engine::Task<> MGame::LaunchRound() {

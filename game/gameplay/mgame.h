@@ -17,6 +17,7 @@
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/typed_manager.h"
+#include "game/gameplay/round_summary.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -55,6 +56,8 @@ public:
     Engine::Task<> StartGameplay();
     /// Waits 0.5 s of game time.
     Engine::Task<> FinishGameplay(bool victory);
+    /// The summary of the last finished round (complete when OnRoundFinished has fired); empty before.
+    const std::optional<RoundSummary>& LastRoundSummary() const { return _summary.Last(); }
 
 protected:
     Engine::Task<> ManagerInitialization() override;
@@ -63,6 +66,7 @@ private:
     static bool RoundKeyDown(Engine::Key key);
 
     Engine::SubscriptionBag _roundDisposables;
+    RoundSummaryRecorder _summary;
     Engine::Handle<MWorld> _mWorld;
     Engine::Handle<MData> _data;
 };
