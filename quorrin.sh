@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libglm-dev libstb-dev
-  libsqlite3-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
+  libsqlite3-dev libfontconfig-dev fonts-dejavu-core fonts-material-design-icons-iconfont libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3
 )
 
