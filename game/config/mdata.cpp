@@ -27,4 +27,10 @@ Engine::Task<> MData::ManagerInitialization() {
     co_return;
 }
 
+std::string MData::BestWaveKey(int level) { return "BestWave." + std::to_string(level); }
+
+int MData::BestWave(int level) const { return GetIntFromPrefs(BestWaveKey(level), 0); }
+
+void MData::SetBestWave(int level, int wave) { SetIntToPrefs(BestWaveKey(level), wave); }
+
 }  // namespace Oskerra::Quorrin::AppManagers

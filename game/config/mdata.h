@@ -4,6 +4,8 @@
 // code reads and changes progress only through these values; SaveData() flushes, and the store is
 // also saved when the application quits.
 
+#include <string>
+
 #include "engine/async/task.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/reactive_value.h"
@@ -32,6 +34,13 @@ public:
 
     /// The fifteen store keys, in binding order.
     static const char* const kKeys[15];
+
+    /// The store key of a level's best wave: "BestWave.{level}" (zero-based level).
+    static std::string BestWaveKey(int level);
+    /// The highest wave number (one-based) reached on a level; 0 before its first round. Kept in its
+    /// own key, outside the bound values, written only when a round ends.
+    int BestWave(int level) const;
+    void SetBestWave(int level, int wave);
 
 protected:
     Engine::Task<> ManagerInitialization() override;

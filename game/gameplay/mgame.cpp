@@ -5,9 +5,11 @@
 #include "engine/async/awaitables.h"
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
+#include "engine/ui/event_system.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
 #include "game/config/app_parameters.h"
+#include "game/config/dev_tools.h"
 #include "game/config/installed.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/mworld.h"
@@ -24,6 +26,7 @@ ENGINE_REFLECT(MGame, "Oskerra.Quorrin.AppManagers.MGame") {}
 Engine::Task<> MGame::ManagerInitialization() {
     _mWorld = co_await Managers::ResolveAsync<MWorld>();
     _data = co_await Managers::ResolveAsync<MData>();
+    if (_mWorld && _data) _summary.Attach(*this, *_mWorld, *_data, LifetimeDisposables);
 }
 
 Engine::Task<> MGame::LaunchRound() {
@@ -43,17 +46,23 @@ Engine::Task<> MGame::LaunchRound() {
     RoundIsActive = true;
 }
 
+bool MGame::RoundKeyDown(Engine::Key key) {
+    // Read only on a key press, so the check costs nothing in a frame without one.
+    return Engine::Input::GetKeyDown(key) &&
+           Configs::DevTools::RoundKeysArmed(Configs::DevTools::Allowed(), Engine::EventSystem::TextInputActiveNow());
+}
+
 void MGame::BindWin() {
     WinConditionReached.First().Subscribe([this] { EndRound(true); }).AddTo(_roundDisposables);
     Engine::EveryFrame().Subscribe([this] {
-        if (Engine::Input::GetKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
+        if (RoundKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
     }).AddTo(_roundDisposables);
 }
 
 void MGame::BindLose() {
     LoseConditionReached.First().Subscribe([this] { EndRound(false); }).AddTo(_roundDisposables);
     Engine::EveryFrame().Subscribe([this] {
-        if (Engine::Input::GetKeyDown(Engine::Key::Return)) LoseConditionReached.Fire();
+        if (RoundKeyDown(Engine::Key::Return)) LoseConditionReached.Fire();
     }).AddTo(_roundDisposables);
 }
 

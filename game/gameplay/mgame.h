@@ -13,9 +13,11 @@
 //                time > OnRoundFinished > Level + 1 on a win > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
+#include "engine/platform/input.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/typed_manager.h"
+#include "game/gameplay/round_summary.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -44,20 +46,27 @@ public:
     /// win and lose conditions and puts the game speed back to 1, announcing no result. Nothing when
     /// no round is active.
     void AbandonRound();
-    /// Arms the win condition: its first firing ends the round as a win; Space fires it.
+    /// Arms the win condition: its first firing ends the round as a win; Space fires it where the
+    /// developer tools are allowed (DevTools) and no text field is being edited.
     void BindWin();
-    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it.
+    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it, under the
+    /// same rule as Space.
     void BindLose();
     /// Completes at once: where round-specific gameplay would begin after the window opened.
     Engine::Task<> StartGameplay();
     /// Waits 0.5 s of game time.
     Engine::Task<> FinishGameplay(bool victory);
+    /// The summary of the last finished round (complete when OnRoundFinished has fired); empty before.
+    const std::optional<RoundSummary>& LastRoundSummary() const { return _summary.Last(); }
 
 protected:
     Engine::Task<> ManagerInitialization() override;
 
 private:
+    static bool RoundKeyDown(Engine::Key key);
+
     Engine::SubscriptionBag _roundDisposables;
+    RoundSummaryRecorder _summary;
     Engine::Handle<MWorld> _mWorld;
     Engine::Handle<MData> _data;
 };

@@ -39,7 +39,11 @@ ENGINE_REFLECT(UIPlayerStatElement, "Oskerra.Quorrin.UI.UIPlayerStatElement") {
         .Field("_isMainMenuElement", &UIPlayerStatElement::_isMainMenuElement)
         .Field("_itemValueTxt", &UIPlayerStatElement::_itemValueTxt)
         .Field("_itemCostTxt", &UIPlayerStatElement::_itemCostTxt)
-        .Field("_itemUpgradeBtn", &UIPlayerStatElement::_itemUpgradeBtn);
+        .Field("_itemUpgradeBtn", &UIPlayerStatElement::_itemUpgradeBtn)
+        .Field("_itemCurrentTxt", &UIPlayerStatElement::_itemCurrentTxt)
+        .Field("_cantAffordGo", &UIPlayerStatElement::_cantAffordGo)
+        .Field("_affordableCostColor", &UIPlayerStatElement::_affordableCostColor)
+        .Field("_unaffordableCostColor", &UIPlayerStatElement::_unaffordableCostColor);
 }
 
 Engine::Button* UIPlayerStatElement::UpgradeBtn() const { return _itemUpgradeBtn.Get(); }
@@ -72,6 +76,19 @@ std::string UIPlayerStatElement::ValueText(UIPlayerStatEnum stat, const Configs:
             return fmt::format("{}", hp);
         }
         case UIPlayerStatEnum::RegenHp: return fmt::format("{} h/sec", plus(&Configs::PlayerBalanceItem::RegenHp, next));
+    }
+    BadStat();
+}
+
+std::string UIPlayerStatElement::CurrentText(UIPlayerStatEnum stat, const Configs::PlayerBalanceItem& current, const Configs::PlayerBalanceItem* saved) {
+    auto plus = [saved](float Configs::PlayerBalanceItem::*column, const Configs::PlayerBalanceItem& c) {
+        return saved ? saved->*column + c.*column : c.*column;
+    };
+    switch (stat) {
+        case UIPlayerStatEnum::Damage: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::Damage, current));
+        case UIPlayerStatEnum::FireRate: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::FireRate, current));
+        case UIPlayerStatEnum::Hp: return fmt::format("{} \u2192", static_cast<int>(current.Hp) + (saved ? static_cast<int>(saved->Hp) : 0));
+        case UIPlayerStatEnum::RegenHp: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::RegenHp, current));
     }
     BadStat();
 }
@@ -133,7 +150,13 @@ void UIPlayerStatElement::SetTexts(const std::string& value, int price) {
 
 void UIPlayerStatElement::SetPrice(int price, int balance) {
     _currentPrice = price;
-    if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(balance >= _currentPrice);
+    SetAffordable(balance >= _currentPrice);
+}
+
+void UIPlayerStatElement::SetAffordable(bool affordable) {
+    if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(affordable);
+    if (_itemCostTxt) _itemCostTxt->SetColor(affordable ? _affordableCostColor : _unaffordableCostColor);
+    if (Engine::SceneObject* cover = _cantAffordGo.Get()) cover->SetActive(!affordable);
 }
 
 void UIPlayerStatElement::BindMenu() {
@@ -142,11 +165,10 @@ void UIPlayerStatElement::BindMenu() {
         const auto& row = ClampedRow(_config->PlayerBalanceMenu()->Items, l + 1);
         const int price = PriceOf(_playerStat, row);
         SetTexts(ValueText(_playerStat, row), price);
+        if (_itemCurrentTxt) _itemCurrentTxt->SetText(CurrentText(_playerStat, ClampedRow(_config->PlayerBalanceMenu()->Items, l)));
         SetPrice(price, _data->Gems.Value());
     }).AddTo(_lifetimeDisposables);
-    _data->Gems.Subscribe([this](int gems) {
-        if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(gems >= _currentPrice);
-    }).AddTo(_lifetimeDisposables);
+    _data->Gems.Subscribe([this](int gems) { SetAffordable(gems >= _currentPrice); }).AddTo(_lifetimeDisposables);
     if (!_itemUpgradeBtn) return;
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kMenuThrottle)
         .Subscribe([this, &level] {
@@ -167,11 +189,11 @@ void UIPlayerStatElement::BindRound(Core::LevelData& levelData) {
         const auto& current = ClampedRow(_config->PlayerBalanceMenu()->Items, SavedLevel().Value());
         const int price = PriceOf(_playerStat, next);
         SetTexts(ValueText(_playerStat, next, &current), price);
+        // What the tower has now: the saved row plus the in-round row reached (as the tower adds them).
+        if (_itemCurrentTxt) _itemCurrentTxt->SetText(CurrentText(_playerStat, ClampedRow(_config->PlayerBalance()->Items, l), &current));
         SetPrice(price, _data->Money.Value());
     }).AddTo(_lifetimeDisposables);
-    _data->Money.Subscribe([this](int money) {
-        if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(money >= _currentPrice);
-    }).AddTo(_lifetimeDisposables);
+    _data->Money.Subscribe([this](int money) { SetAffordable(money >= _currentPrice); }).AddTo(_lifetimeDisposables);
     if (!_itemUpgradeBtn) return;
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kRoundThrottle)
         .Subscribe([this, levelHandle] {

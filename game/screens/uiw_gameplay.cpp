@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/platform/input.h"
+#include "engine/reactive/streams.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -68,7 +71,8 @@ ENGINE_REFLECT(UIWGameplay, "Oskerra.Quorrin.UI.UIWGameplay") {
         .Field("_defenceTabBtnActiveStateGo", &UIWGameplay::_defenceTabBtnActiveStateGo)
         .Field("_backImage", &UIWGameplay::_backImage)
         .Field("_attackTabSprite", &UIWGameplay::_attackTabSprite)
-        .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite);
+        .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite)
+        .Field("_roundRunningGo", &UIWGameplay::_roundRunningGo);
 }
 
 Core::LevelData* UIWGameplay::Level() const { return _level.Get(); }
@@ -91,6 +95,10 @@ void UIWGameplay::SetTimeScaleGroupActive(bool active) {
 }
 
 void UIWGameplay::OnShowBegin() {
+    // Hints left on screen by a round that ended mid-tutorial would stand beside the new ones.
+    for (auto& hint : _tutorSteps)
+        if (hint) hint->HideNow();
+    SetActive(_roundRunningGo, false);
     _lastTab = 0;
     SetActive(_backImage, true);
     _bottomAreaState = true;
@@ -125,6 +133,24 @@ void UIWGameplay::OnShowEnd() {
         ButtonStreamExtension::OnThrottledClickAsObservable(_defenceTabBtn.Get(), kButtonThrottle).Subscribe([this] { OnDefenceTabToggle(!_defenceTabState); }).AddTo(buttons);
     if (_pauseBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_pauseBtn.Get(), kButtonThrottle).Subscribe([this] { DisplayPausePanel().Forget(); }).AddTo(ShowtimeDisposables());
+    Engine::EveryFrame().Subscribe([this] { FollowRoundMenu(); }).AddTo(ShowtimeDisposables());
+}
+
+bool UIWGameplay::RoundMenuOpen() const {
+    auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>();
+    return panel && panel->GetSceneObject().ActiveSelf();
+}
+
+void UIWGameplay::FollowRoundMenu() {
+    const bool open = RoundMenuOpen();
+    if (_roundRunningGo && _roundRunningGo->ActiveSelf() != open) _roundRunningGo->SetActive(open);
+    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::EventSystem::TextInputActiveNow()) return;
+    if (open) {
+        if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
+    } else if (_pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
+        // Not before the tutorial has revealed the button.
+        DisplayPausePanel().Forget();
+    }
 }
 
 Engine::Task<> UIWGameplay::DisplayPausePanel() {

@@ -57,6 +57,8 @@ Engine::Task<> UIWMain::ShowAnimation() { co_return; }
 Engine::Task<> UIWMain::HideAnimation() { co_return; }
 
 void UIWMain::OnShowBegin() {
+    for (auto& hint : _tutorSteps)
+        if (hint) hint->HideNow();
     _lastTab = 0;
     DefaultMenuState();
 }
