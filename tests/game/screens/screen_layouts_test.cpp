@@ -93,8 +93,10 @@ TEST_P(ScreenLayoutsTest, ThePauseCardAndTheRoundEndStayApart) {
     Frames(3);
     Press(Engine::Key::Return);
     ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
-    ExpectApartAndOnScreen({Control<UI::UIWRoundEnd>("SafeArea/LoseVariant/LevelPlate"), Control<UI::UIWRoundEnd>("SafeArea/ContinueButton"),
-                            Control<UI::UIPMoneyIndicator>("SafeArea/Money")});
+    ExpectApartAndOnScreen({Control<UI::UIWRoundEnd>("SafeArea/LoseVariant/LevelPlate"), Control<UI::UIWRoundEnd>("SafeArea/Summary"),
+                            Control<UI::UIWRoundEnd>("SafeArea/ContinueButton")});
+    // The round's leftover money is not shown beside its summary (it is reset to 80 at the menu).
+    EXPECT_FALSE(In<UI::UIPMoneyIndicator>("SafeArea/Money").ActiveInHierarchy());
 }
 
 TEST_P(ScreenLayoutsTest, TheSettingsColumnLeavesTheTitlesLettersAndItsCaptionsFitTheirButtons) {
