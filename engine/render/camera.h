@@ -21,6 +21,7 @@ struct Ray {
 
 enum class CameraClear {
     SolidColor,  ///< colour and depth
+    Gradient,    ///< depth, and a vertical gradient from the clear colour (top) to the bottom colour
     DepthOnly,   ///< draw over what earlier cameras drew
     Nothing,
 };
@@ -37,6 +38,9 @@ public:
 
     const Color& ClearColor() const { return _clearColor; }
     void SetClearColor(const Color& c) { _clearColor = c; }
+    /// The gradient's colour at the bottom of the view (Gradient clear only).
+    const Color& ClearColorBottom() const { return _clearColorBottom; }
+    void SetClearColorBottom(const Color& c) { _clearColorBottom = c; }
     CameraClear ClearMode() const { return _clearMode; }
     void SetClearMode(CameraClear mode) { _clearMode = mode; }
     bool IsOrthographic() const { return _orthographic; }
@@ -85,6 +89,7 @@ protected:
 
 private:
     Color _clearColor{0.19f, 0.30f, 0.47f, 1};
+    Color _clearColorBottom{0.19f, 0.30f, 0.47f, 1};
     CameraClear _clearMode = CameraClear::SolidColor;
     bool _orthographic = false;
     float _fieldOfView = 60;

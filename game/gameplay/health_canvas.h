@@ -7,6 +7,7 @@
 #include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/fwd.h"
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/fwd.h"
@@ -26,6 +27,12 @@ public:
     /// rising to takenDmgHpTxtOffset.y (three times that for vehicles) over takenDmgHpTxtDuration,
     /// then destroyed. Without MConfig or a number template nothing happens.
     void ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool vehicle);
+
+    /// The local scale that makes a number's text (`fontSize` canvas units on a canvas of world scale
+    /// `canvasScale`) stand `screenShare` of the screen's shorter side tall when seen by `camera` at
+    /// world point `at`; 1 where that cannot be told (orthographic, behind the camera, no screen).
+    static float NumberScale(const Engine::Camera& camera, const Engine::Vec3& at, float fontSize, float canvasScale, float screenShare,
+                             int screenWidth, int screenHeight);
 
     /// The bar object (null when the template sets none) and its fill.
     Engine::SceneObject* HpBar() const { return _hpBar.Get(); }
