@@ -16,9 +16,9 @@ namespace {
 
 using Oskerra::Quorrin::AppManagers::CameraArenaFit;
 
-// The first arena's floor (22 x 30, 0.5 thick) inside its walls (0.6 high), as LevelCorners finds it.
+// An arena's floor (18 x 28, 0.5 thick) inside its walls (0.6 high), as LevelCorners finds it.
 std::array<Engine::Vec3, 8> Arena() {
-    const Engine::Vec3 lo{-11.5f, -0.5f, -9.5f}, hi{11.5f, 0.6f, 21.5f};
+    const Engine::Vec3 lo{-9.5f, -0.5f, -7.5f}, hi{9.5f, 0.6f, 21.5f};
     std::array<Engine::Vec3, 8> c;
     for (int i = 0; i < 8; ++i) c[static_cast<std::size_t>(i)] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
     return c;
