@@ -11,6 +11,7 @@ ENGINE_REFLECT(CombatFeedbackConfig, "Oskerra.Quorrin.Configs.CombatFeedbackConf
         .Field("hitFlashSeconds", &CombatFeedbackConfig::hitFlashSeconds)
         .Field("muzzleFlashSeconds", &CombatFeedbackConfig::muzzleFlashSeconds)
         .Field("damageNumberScreenHeight", &CombatFeedbackConfig::damageNumberScreenHeight)
+        .Field("healthBarScreenHeight", &CombatFeedbackConfig::healthBarScreenHeight)
         .Field("towerDebrisSeconds", &CombatFeedbackConfig::towerDebrisSeconds);
 }
 

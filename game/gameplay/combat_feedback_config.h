@@ -30,6 +30,9 @@ public:
     /// Height of a damage number's text on screen, as a share of the screen's shorter side: the same
     /// size to the eye on a phone of any resolution.
     float damageNumberScreenHeight = 0.045f;
+    /// The least height of a bot's health bar on screen, the same way; a near camera keeps the bar's
+    /// authored size.
+    float healthBarScreenHeight = 0.014f;
     /// Seconds the tower's debris flies before it is removed.
     float towerDebrisSeconds = 2.5f;
 };

@@ -91,6 +91,27 @@ void HealthCanvas::ShowBar(bool on) {
 void HealthCanvas::FaceView() {
     // Parallel to the view plane (the camera's forward and up), not turned toward the camera's position.
     if (Engine::Transform* cam = _camT.Get()) GetTransform().SetRotation(Engine::Quat::LookRotation(cam->Forward(), cam->Up()));
+    KeepScreenSize();
+}
+
+void HealthCanvas::KeepScreenSize() {
+    // A far camera (a tall phone framing the whole arena) would shrink the bar to a few pixels: the
+    // bar grows until it stands its share of the screen, never below its authored size. Only the
+    // bar: the numbers size themselves, and their offsets stay those of the canvas.
+    const Engine::Camera* camera = Engine::Camera::Main();
+    Engine::SceneObject* bar = _hpBar.Get();
+    auto* rect = bar ? dynamic_cast<Engine::RectTransform*>(&bar->GetTransform()) : nullptr;
+    if (!camera || !rect) return;
+    const auto* world = Managers::Resolve<AppManagers::MWorld>();
+    const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
+    if (!feedback || !(feedback->healthBarScreenHeight > 0)) return;
+    if (!_authoredScaleKept) {
+        _authoredScale = rect->LocalScale();
+        _authoredScaleKept = true;
+    }
+    const float k = NumberScale(*camera, rect->Position(), rect->SizeDelta().y * _authoredScale.y, GetTransform().LossyScale().y,
+                                feedback->healthBarScreenHeight, Engine::Screen::Width(), Engine::Screen::Height());
+    rect->SetLocalScale(_authoredScale * std::max(1.0f, k));
 }
 
 AppManagers::MConfig* HealthCanvas::Config() {

@@ -49,6 +49,7 @@ private:
     AppManagers::MConfig* Config();
     void ShowBar(bool on);
     void FaceView();
+    void KeepScreenSize();
 
     Engine::Handle<Engine::SceneObject> _hpBar;
     Engine::Handle<Engine::Image> _fillImg;
@@ -62,6 +63,8 @@ private:
     Engine::SubscriptionBag _lifetimeDisposables;
     // What the canvas shows, kept here so that a frame over many empty canvases reads nothing else.
     bool _barShown = false;
+    Engine::Vec3 _authoredScale;
+    bool _authoredScaleKept = false;
     int _numbersShown = 0;
 };
 
