@@ -1,5 +1,6 @@
 #include "game/gameplay/mworld.h"
 
+#include "engine/async/awaitables.h"
 #include "engine/core/errors.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -149,12 +150,14 @@ Engine::ParticleSystem* MWorld::SpawnFx(const Engine::ParticleSystem* fxTemplate
         fx = world.Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
     }
     fx->Play();
-    Engine::Handle<Engine::ParticleSystem> handle = fx;
-    Engine::Handle<MWorld> self = this;
-    Engine::Timer(fx->Duration() + 1).Subscribe([self, handle, fxTemplate] {
-        if (MWorld* w = self.Get()) w->Park(handle, fxTemplate);
-    });
+    ParkAfter(fx, fxTemplate, fx->Duration() + 1);
     return fx;
+}
+
+Engine::Task<> MWorld::ParkAfter(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate, float seconds) {
+    // Bound to the world manager: a manager that goes takes its pending parkings with it.
+    co_await Engine::Delay(seconds);
+    Park(fx, fxTemplate);
 }
 
 void MWorld::Park(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate) {

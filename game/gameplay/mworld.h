@@ -82,6 +82,7 @@ private:
     Engine::Task<> SwitchView(bool state);
     Engine::Task<> ClearThenIdle();
 
+    Engine::Task<> ParkAfter(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate, float seconds);
     void Park(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate);
 
     Engine::Handle<Engine::SceneObject> _worldLightGo;
