@@ -6,6 +6,7 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/main_loop.h"
 #include "framework/managers/managers.h"
+#include "game/presentation/fight_feedback.h"
 #include "game/presentation/msound.h"
 #include "game/presentation/sound.h"
 #include "tests/game/presentation/presentation_fixture.h"
@@ -215,6 +216,31 @@ TEST_F(MSoundTest, ButtonClicksSoundOnlyForTheButtonsTheUIManagerBinds) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "Click");
     EXPECT_EQ(plays[0].source, soundSource->InstanceId());
+}
+
+}  // namespace
+
+namespace {
+
+// The fight's sounds go through the same manager: a kind that comes again sooner than its interval
+// is dropped, and with the player's sound switch off none is heard.
+TEST_F(MSoundTest, TheFightsSoundsAreThrottledByKindAndObeyTheSoundSwitch) {
+    config->Sounds[Configs::SoundTypes::Shot] = {click.get(), 0.5f};
+    config->Sounds[Configs::SoundTypes::Hit] = {click.get(), 0.5f};
+    Place();
+    auto* feedback = World().CreateObject("FightFeedback")->AddComponent<AppManagers::FightFeedback>();
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_FALSE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Hit, 0.2f));  // another kind has its own clock
+    EXPECT_EQ(Plays().size(), 2u);
+    Seconds(0.25f);
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_EQ(Plays().size(), 3u);
+
+    Data()->SoundEnabled = false;
+    Seconds(0.25f);
+    feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f);
+    EXPECT_EQ(Plays().size(), 3u);
 }
 
 }  // namespace
