@@ -41,6 +41,10 @@ public:
     /// The gradient's colour at the bottom of the view (Gradient clear only).
     const Color& ClearColorBottom() const { return _clearColorBottom; }
     void SetClearColorBottom(const Color& c) { _clearColorBottom = c; }
+    /// Where the gradient starts, as a viewport height (0 the bottom of the view, 1 its top): below it
+    /// the bottom colour is solid, above it the colours blend up to the top. Not serialized.
+    float ClearGradientStart() const { return _clearGradientStart; }
+    void SetClearGradientStart(float viewportY) { _clearGradientStart = Clamp(viewportY, 0, 0.999f); }
     CameraClear ClearMode() const { return _clearMode; }
     void SetClearMode(CameraClear mode) { _clearMode = mode; }
     bool IsOrthographic() const { return _orthographic; }
@@ -90,6 +94,7 @@ protected:
 private:
     Color _clearColor{0.19f, 0.30f, 0.47f, 1};
     Color _clearColorBottom{0.19f, 0.30f, 0.47f, 1};
+    float _clearGradientStart = 0;
     CameraClear _clearMode = CameraClear::SolidColor;
     bool _orthographic = false;
     float _fieldOfView = 60;

@@ -185,21 +185,25 @@ void AddParticles(CameraView& view, const Camera& cam) {
     }
 }
 
-// A vertical gradient as horizontal bands of one colour each: quads carry one colour, and at this
-// many bands the steps stay below what the eye separates on a sky.
-void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, int width, int height) {
+// A vertical gradient as horizontal bands of one colour each (quads carry one colour; at this many
+// bands the steps stay below what the eye separates on a sky), from `start` of the height up; one
+// band of the bottom colour below it.
+void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, float start, int width, int height) {
     constexpr int kBands = 48;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height), y0 = h * start;
+    auto band = [&](float from, float to, const Color& c) {
+        UiQuad q;
+        q.v[0] = {{0, from, 0}, {0, 1}, c};
+        q.v[1] = {{0, to, 0}, {0, 0}, c};
+        q.v[2] = {{w, to, 0}, {1, 0}, c};
+        q.v[3] = {{w, from, 0}, {1, 1}, c};
+        v.backdrop.push_back(q);
+    };
+    if (y0 > 0) band(0, y0, {bottom.r, bottom.g, bottom.b, 1});
     for (int i = 0; i < kBands; ++i) {
-        const float y0 = h * static_cast<float>(i) / kBands, y1 = h * static_cast<float>(i + 1) / kBands;
         const float t = (static_cast<float>(i) + 0.5f) / kBands;
         const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1};
-        UiQuad q;
-        q.v[0] = {{0, y0, 0}, {0, 1}, c};
-        q.v[1] = {{0, y1, 0}, {0, 0}, c};
-        q.v[2] = {{w, y1, 0}, {1, 0}, c};
-        q.v[3] = {{w, y0, 0}, {1, 1}, c};
-        v.backdrop.push_back(q);
+        band(y0 + (h - y0) * static_cast<float>(i) / kBands, y0 + (h - y0) * static_cast<float>(i + 1) / kBands, c);
     }
 }
 
@@ -239,7 +243,7 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         v.clearColor = cam.ClearColor();
         v.clear = cam.ClearMode();
         v.backdrop.clear();
-        if (v.clear == CameraClear::Gradient) AddBackdrop(v, cam.ClearColorBottom(), cam.ClearColor(), width, height);
+        if (v.clear == CameraClear::Gradient) AddBackdrop(v, cam.ClearColorBottom(), cam.ClearColor(), cam.ClearGradientStart(), width, height);
         v.opaque.clear();
         v.transparent.clear();
         v.sprites.clear();

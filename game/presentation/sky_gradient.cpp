@@ -5,7 +5,7 @@
 
 namespace Oskerra::Quorrin::AppManagers {
 
-ENGINE_REFLECT(SkyGradient, "Oskerra.Quorrin.AppManagers.SkyGradient") { r.Field("_top", &SkyGradient::_top).Field("_bottom", &SkyGradient::_bottom); }
+ENGINE_REFLECT(SkyGradient, "Oskerra.Quorrin.AppManagers.SkyGradient") { r.Field("_top", &SkyGradient::_top).Field("_bottom", &SkyGradient::_bottom).Field("_horizonPoint", &SkyGradient::_horizonPoint); }
 
 void SkyGradient::WhenCreated() {
     _camera = GetComponent<Engine::Camera>();
@@ -23,6 +23,8 @@ void SkyGradient::Apply() {
     camera->SetClearMode(Engine::CameraClear::Gradient);
     camera->SetClearColor(top->GetColor());
     camera->SetClearColorBottom(bottom->GetColor());
+    const Engine::Vec3 horizon = camera->WorldToViewportPoint(_horizonPoint);
+    camera->SetClearGradientStart(horizon.z > 0 ? horizon.y : 0);
 }
 
 }  // namespace Oskerra::Quorrin::AppManagers

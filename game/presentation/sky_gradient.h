@@ -1,8 +1,10 @@
 #pragma once
 // The sky behind the arena as a gradient that follows the colour scheme: the camera clears to a
 // vertical gradient whose top and bottom colours are those of two shared materials, which the
-// colour schemes recolour like any other (so each scheme has its own sky).
+// colour schemes recolour like any other (so each scheme has its own sky). The horizon colour sits
+// where the ground ends on screen (the far point given in content), the top colour at the top.
 
+#include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/render/material.h"
 #include "framework/managers/mb_with_log.h"
@@ -24,6 +26,7 @@ protected:
 private:
     Engine::Handle<Engine::Material> _top;
     Engine::Handle<Engine::Material> _bottom;
+    Engine::Vec3 _horizonPoint{0, 0, 60};  ///< a world point on the far edge of the ground
     Engine::Handle<Engine::Camera> _camera;
 };
 
