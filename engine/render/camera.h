@@ -41,8 +41,15 @@ public:
     /// The gradient's colour at the bottom of the view (Gradient clear only).
     const Color& ClearColorBottom() const { return _clearColorBottom; }
     void SetClearColorBottom(const Color& c) { _clearColorBottom = c; }
+    /// The colour below the gradient's start (Gradient clear only; the bottom colour unless set).
+    const Color& ClearColorGround() const { return _hasGround ? _clearColorGround : _clearColorBottom; }
+    void SetClearColorGround(const Color& c) {
+        _clearColorGround = c;
+        _hasGround = true;
+    }
     /// Where the gradient starts, as a viewport height (0 the bottom of the view, 1 its top): below it
-    /// the bottom colour is solid, above it the colours blend up to the top. Not serialized.
+    /// the view is the ground colour, above it the colours blend from the bottom colour up to the top
+    /// one. Not serialized.
     float ClearGradientStart() const { return _clearGradientStart; }
     void SetClearGradientStart(float viewportY) { _clearGradientStart = Clamp(viewportY, 0, 0.999f); }
     CameraClear ClearMode() const { return _clearMode; }
@@ -95,6 +102,8 @@ private:
     Color _clearColor{0.19f, 0.30f, 0.47f, 1};
     Color _clearColorBottom{0.19f, 0.30f, 0.47f, 1};
     float _clearGradientStart = 0;
+    Color _clearColorGround;
+    bool _hasGround = false;
     CameraClear _clearMode = CameraClear::SolidColor;
     bool _orthographic = false;
     float _fieldOfView = 60;

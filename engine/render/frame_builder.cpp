@@ -186,8 +186,7 @@ void AddParticles(CameraView& view, const Camera& cam) {
 }
 
 // A vertical gradient as horizontal bands of one colour each (quads carry one colour; at this many
-// bands the steps stay below what the eye separates on a sky), from `start` of the height up; one
-// band of the bottom colour below it.
+// bands the steps stay below what the eye separates on a sky), from `start` of the height up.
 void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, float start, int width, int height) {
     constexpr int kBands = 48;
     const float w = static_cast<float>(width), h = static_cast<float>(height), y0 = h * start;
@@ -199,7 +198,7 @@ void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, float sta
         q.v[3] = {{w, from, 0}, {1, 1}, c};
         v.backdrop.push_back(q);
     };
-    if (y0 > 0) band(0, y0, {bottom.r, bottom.g, bottom.b, 1});
+    // Below the start the backend clears to the ground colour: no quad to fill there.
     for (int i = 0; i < kBands; ++i) {
         const float t = (static_cast<float>(i) + 0.5f) / kBands;
         const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1};
@@ -243,6 +242,7 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         v.clearColor = cam.ClearColor();
         v.clear = cam.ClearMode();
         v.backdrop.clear();
+        v.clearColorGround = cam.ClearColorGround();
         if (v.clear == CameraClear::Gradient) AddBackdrop(v, cam.ClearColorBottom(), cam.ClearColor(), cam.ClearGradientStart(), width, height);
         v.opaque.clear();
         v.transparent.clear();

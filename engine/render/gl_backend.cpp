@@ -603,7 +603,9 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
         } else if (cam.clear == CameraClear::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         } else if (cam.clear == CameraClear::Gradient) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // The ground by a clear (cheap at any size), the bands only above the start.
+            glClearColor(cam.clearColorGround.r, cam.clearColorGround.g, cam.clearColorGround.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // The bands cover the target before anything else of the camera; they write no depth.
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);

@@ -5,7 +5,7 @@
 
 namespace Oskerra::Quorrin::AppManagers {
 
-ENGINE_REFLECT(SkyGradient, "Oskerra.Quorrin.AppManagers.SkyGradient") { r.Field("_top", &SkyGradient::_top).Field("_bottom", &SkyGradient::_bottom).Field("_horizonPoint", &SkyGradient::_horizonPoint); }
+ENGINE_REFLECT(SkyGradient, "Oskerra.Quorrin.AppManagers.SkyGradient") { r.Field("_top", &SkyGradient::_top).Field("_bottom", &SkyGradient::_bottom).Field("_ground", &SkyGradient::_ground).Field("_horizonPoint", &SkyGradient::_horizonPoint); }
 
 void SkyGradient::WhenCreated() {
     _camera = GetComponent<Engine::Camera>();
@@ -23,6 +23,7 @@ void SkyGradient::Apply() {
     camera->SetClearMode(Engine::CameraClear::Gradient);
     camera->SetClearColor(top->GetColor());
     camera->SetClearColorBottom(bottom->GetColor());
+    if (const Engine::Material* ground = _ground.Get()) camera->SetClearColorGround(ground->GetColor());
     const Engine::Vec3 horizon = camera->WorldToViewportPoint(_horizonPoint);
     camera->SetClearGradientStart(horizon.z > 0 ? horizon.y : 0);
 }
