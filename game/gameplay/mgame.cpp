@@ -61,6 +61,7 @@ Engine::Task<> MGame::EndRound(bool victory) {
     RoundIsActive = false;
     // Disarms both conditions: whichever fired first is the only one that ends the round.
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Installed<RoundFeedback>::Get().PlayRoundEnd(victory);
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
@@ -79,6 +80,7 @@ void MGame::AbandonRound() {
     // ended a round that was no longer on screen and opened its round-end window over the menu.
     RoundIsActive = false;
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Engine::Time::SetTimeScale(1.0f);
     Log("Round abandoned.");
 }

@@ -1,5 +1,6 @@
 // Whole-game boots from the real content: the first run goes straight into a round, a returning player
-// sees the menu, and the way back from a round to the menu in both placements of the level.
+// sees the menu, the way back from a round to the menu in both placements of the level, and a won
+// round's level standing still behind the round-end window.
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
@@ -11,7 +12,9 @@
 #include "game/app/open_main_menu_operation.h"
 #include "game/config/app_parameters.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/level_data.h"
+#include "game/gameplay/wave_controller.h"
 #include "tests/scenarios/boot_fixture.h"
 
 namespace {
@@ -138,6 +141,29 @@ TEST_F(BootTest, LeavingARoundForTheMenuDisarmsItsEndKeys) {
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(Data()->Level.Value(), 0);
     watch.Dispose();
+}
+
+TEST_F(BootTest, AWonRoundLeftOnTheRoundEndWindowForTenMinutesSpawnsNoBotAndAdvancesNoWave) {
+    Store().SetInt("TutorialCompleted", 1);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    Core::LevelData* level = WorldManager()->CurrentLevel.Value().Get();
+    ASSERT_NE(level, nullptr);
+    Press(Engine::Key::Space);  // the first bots would come one second into the round
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    ASSERT_EQ(level->BotSpawner()->SpawnedCount(), 0);
+
+    const double endedAt = Engine::Time::GameTime();
+    while (Engine::Time::GameTime() - endedAt < 600) {
+        Seconds(30);
+        ASSERT_EQ(level->BotSpawner()->SpawnedCount(), 0) << "at " << Engine::Time::GameTime() - endedAt << " s";
+        ASSERT_EQ(level->WaveController()->CurrentWave.Value(), 0) << "at " << Engine::Time::GameTime() - endedAt << " s";
+    }
+    EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
+    EXPECT_EQ(CurrentWindowName(), "UIWRoundEnd");
+    EXPECT_EQ(Data()->Level.Value(), 1);
 }
 
 }  // namespace
