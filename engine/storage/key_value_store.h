@@ -32,10 +32,15 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     void SetInt(const std::string& key, int value);
+    /// The store keeps integers in 64 bits; this writes one beyond int.
+    void SetInt64(const std::string& key, std::int64_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
-    /// The stored value; `defaultValue` when the key is absent; 0 when it holds another kind.
+    /// The stored value, held to int's range (a stored 2^31 reads INT_MAX, never negative);
+    /// `defaultValue` when the key is absent; 0 when it holds another kind.
     int GetInt(const std::string& key, int defaultValue = 0) const;
+    /// The stored integer in full; `defaultValue` when the key is absent; 0 when it holds another kind.
+    std::int64_t GetInt64(const std::string& key, std::int64_t defaultValue = 0) const;
     /// The stored value; `defaultValue` when the key is absent; 0.0 when it holds another kind.
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     /// The stored value; `defaultValue` when the key is absent; "" when it holds another kind.

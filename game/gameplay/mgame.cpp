@@ -7,6 +7,7 @@
 #include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/app_parameters.h"
 #include "game/config/installed.h"
 #include "game/config/mdata.h"
@@ -65,7 +66,7 @@ Engine::Task<> MGame::EndRound(bool victory) {
     Installed<RoundFeedback>::Get().PlayRoundEnd(victory);
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
-    if (victory) _data->Level = _data->Level.Value() + 1;
+    if (victory) _data->Level = Trevalo::Utilities::SaturatingAdd(_data->Level.Value(), 1);
     // Bound to the round manager like the rest of this routine: a manager gone meanwhile opens nothing.
     co_await Installed<RoundScreens>::Get().OpenRoundEndWindow(victory).BindTo(this);
 }

@@ -1,6 +1,6 @@
 // Whole-game boots from the real content: the first run goes straight into a round, a returning player
 // sees the menu, the way back from a round to the menu in both placements of the level, and a won
-// round's level standing still behind the round-end window.
+// round's level standing still behind the round-end window, and a damaged level index repaired.
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
@@ -164,6 +164,19 @@ TEST_F(BootTest, AWonRoundLeftOnTheRoundEndWindowForTenMinutesSpawnsNoBotAndAdva
     EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
     EXPECT_EQ(CurrentWindowName(), "UIWRoundEnd");
     EXPECT_EQ(Data()->Level.Value(), 1);
+}
+
+TEST_F(BootTest, AStoredNegativeLevelIsRepairedAndPlayStartsARound) {
+    // A negative level index used to load no level: the round never started, at every start.
+    Store().SetInt("TutorialCompleted", 1);
+    Store().SetInt("Level", -7);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    EXPECT_EQ(Data()->Level.Value(), 0);
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }, 3));
+    EXPECT_EQ(LevelInstances(), 1);
+    EXPECT_EQ(CurrentWindowName(), "UIWGameplay");
 }
 
 }  // namespace

@@ -73,6 +73,17 @@ public:
                         bool saveOnChange) {
         StoredValues::Bind(reactiveProperty, prefKey, noKeyValue, saveOnChange, this->LifetimeDisposables);
     }
+
+    // Checked bindings: as above, but the stored value is judged on load and repaired (logged) when
+    // it is of another kind (to the default) or, for an integer, outside [minValue, maxValue] (to the
+    // nearer end); the repaired value is written back at once. For data a player could have damaged.
+    void BindIntInRangeRP(Engine::ReactiveValue<int>& reactiveProperty, const std::string& prefKey, int noKeyValue, int minValue,
+                          int maxValue, bool saveOnChange) {
+        StoredValues::BindInRange(reactiveProperty, prefKey, noKeyValue, minValue, maxValue, saveOnChange, this->LifetimeDisposables);
+    }
+    void BindBoolCheckedRP(Engine::ReactiveValue<bool>& reactiveProperty, const std::string& prefKey, bool noKeyValue, bool saveOnChange) {
+        StoredValues::BindChecked(reactiveProperty, prefKey, noKeyValue, saveOnChange, this->LifetimeDisposables);
+    }
 };
 
 }  // namespace Trevalo::Modules::Data

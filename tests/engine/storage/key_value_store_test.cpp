@@ -1,4 +1,5 @@
-// The player store: kinds, zero values on a kind mismatch, delete-all, atomic saves, corruption.
+// The player store: kinds, zero values on a kind mismatch, 64-bit integers, delete-all, atomic saves,
+// corruption.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "engine/core/errors.h"
@@ -82,6 +84,25 @@ TEST_F(KeyValueStoreTest, KindsPersistAcrossReopenAndMismatchedReadsGiveZero) {
     s.SetString("Level", "now a string");  // a key changes kind on write
     EXPECT_EQ(s.KindOf("Level"), KeyValueStore::Kind::String);
     EXPECT_EQ(s.GetInt("Level", 5), 0);
+}
+
+TEST_F(KeyValueStoreTest, IntegersKeepTheir64BitsAndReadAsIntWithoutWrapping) {
+    const std::int64_t big = std::int64_t{1} << 31, small = -(std::int64_t{1} << 40);
+    {
+        KeyValueStore s(path);
+        s.SetInt64("Gems", big);
+        s.SetInt64("Debt", small);
+        ASSERT_TRUE(s.Save());
+    }
+    KeyValueStore s(path);
+    EXPECT_EQ(s.GetInt64("Gems"), big);
+    EXPECT_EQ(s.GetInt64("Debt"), small);
+    // Held to int's ends: 2^31 used to read as -2147483648.
+    EXPECT_EQ(s.GetInt("Gems"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.GetInt("Debt"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.GetInt64("Absent", 5), 5);
+    s.SetString("Gems", "x");
+    EXPECT_EQ(s.GetInt64("Gems", 5), 0);
 }
 
 TEST_F(KeyValueStoreTest, WritesStayInMemoryUntilSave) {

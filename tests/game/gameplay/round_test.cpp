@@ -1,9 +1,13 @@
 // The round lifecycle: launching (with and without the level behind the menu), the Space and Return
 // conditions, the end sequence (vibration, 0.5 s of game time, the result announced before the level
-// index is raised, the round-end window) and a round ended only once.
+// index is raised, the round-end window), a round ended only once, and a level index that never wraps.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "framework/managers/managers.h"
@@ -132,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             false}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTest, AWinAtTheHighestLevelIndexKeepsItInsteadOfWrapping) {
+    StartRound();
+    data->Level = INT_MAX;
+    Press(Engine::Key::Space);
+    Seconds(1);
+    EXPECT_EQ(data->Level.Value(), INT_MAX);
+}
 
 TEST_F(RoundTest, KeysDoNothingOutsideARound) {
     Press(Engine::Key::Space);
