@@ -50,7 +50,7 @@ public:
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
-    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM), in registration order.
+    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT), in registration order.
     std::uint64_t AddQuitHandler(Handler handler);
     void RunQuitHandlers();
 

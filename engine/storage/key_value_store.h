@@ -73,7 +73,7 @@ public:
     /// The current runtime's store: the one opened by OpenForRuntime, else an in-memory store.
     static KeyValueStore& Current();
     /// Opens the file store as the runtime's current store; the runtime saves it at quit (normal
-    /// quit, window close, SIGINT, SIGTERM run the main loop's quit handlers).
+    /// quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT run the main loop's quit handlers).
     static KeyValueStore& OpenForRuntime(Runtime& runtime, const std::string& path);
 
 private:

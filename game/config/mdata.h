@@ -2,8 +2,8 @@
 // The player's persistent data: one observable value per key of the key-value store, bound in the
 // initialisation (loaded once per run and checked: a stored value of another kind, a negative one or
 // one beyond int is repaired and the repair logged; written back on every change, never saved on
-// change). Other code reads and changes progress only through these values; SaveData() flushes, and the
-// store is also saved when the application quits.
+// change). Other code reads and changes progress only through these values; SaveData() flushes (the
+// round's end and every purchase do), and the store is also saved when the application quits.
 
 #include "engine/async/task.h"
 #include "engine/core/reflection.h"

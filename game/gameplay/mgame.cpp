@@ -67,6 +67,8 @@ Engine::Task<> MGame::EndRound(bool victory) {
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
     if (victory) _data->Level = Trevalo::Utilities::SaturatingAdd(_data->Level.Value(), 1);
+    // The round's result, its gems and the counters its listeners raised survive a crash from here.
+    _data->SaveData();
     // Bound to the round manager like the rest of this routine: a manager gone meanwhile opens nothing.
     co_await Installed<RoundScreens>::Get().OpenRoundEndWindow(victory).BindTo(this);
 }
@@ -83,6 +85,8 @@ void MGame::AbandonRound() {
     _roundDisposables.Clear();
     OnRoundStopped.Fire();
     Engine::Time::SetTimeScale(1.0f);
+    // Gems picked up in the round are the player's whether or not it ended in a result.
+    if (_data) _data->SaveData();
     Log("Round abandoned.");
 }
 

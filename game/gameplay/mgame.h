@@ -10,7 +10,7 @@
 //                > StartGameplay > BindWin > BindLose > OnRoundStarted > LevelLoaded = false
 //                > RoundIsActive = true
 //   EndRound:    RoundIsActive = false > bindings cleared > OnRoundStopped > RoundFeedback.PlayRoundEnd
-//                > 0.5 s of game time > OnRoundFinished > Level + 1 on a win
+//                > 0.5 s of game time > OnRoundFinished > Level + 1 on a win > the store saved
 //                > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
@@ -46,8 +46,8 @@ public:
     /// Ends the round; only the win and lose bindings call it.
     Engine::Task<> EndRound(bool victory);
     /// The player left an active round for the menu (the pause panel's main-menu button): disarms the
-    /// win and lose conditions, fires OnRoundStopped and puts the game speed back to 1, announcing
-    /// no result. Nothing when no round is active.
+    /// win and lose conditions, fires OnRoundStopped, puts the game speed back to 1 and saves the
+    /// store, announcing no result. Nothing when no round is active.
     void AbandonRound();
     /// Arms the win condition: its first firing ends the round as a win; Space fires it.
     void BindWin();

@@ -155,6 +155,8 @@ void UIPlayerStatElement::BindMenu() {
         .Subscribe([this, &level] {
             _data->Gems = SaturatingSub(_data->Gems.Value(), _currentPrice);
             level = SaturatingAdd(level.Value(), 1);
+            // A purchase is progress the player paid for: it survives a crash from here.
+            _data->SaveData();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxMenuPrefab.Get() : nullptr;
             Engine::Transform* idle = _world ? _world->PlayerIdleViewT() : nullptr;
             if (fx && idle) _world->SpawnFx(fx, idle->Position(), true);
@@ -182,6 +184,7 @@ void UIPlayerStatElement::BindRound(Core::LevelData& levelData) {
             _data->Money = SaturatingSub(_data->Money.Value(), _currentPrice);
             Engine::ReactiveValue<int>& l = RoundLevel(*levelHandle, _playerStat);
             l = SaturatingAdd(l.Value(), 1);
+            _data->SaveData();
             Components::CPlayer* player = levelHandle->Player();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxPrefab.Get() : nullptr;
             if (fx && player) _world->SpawnFx(fx, player->GetTransform().Position(), true);
