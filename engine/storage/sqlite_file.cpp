@@ -257,10 +257,25 @@ void SqliteFile::Backup() {
     const std::string tmp = _path + ".bak.tmp";
     std::error_code ec;
     fs::remove(tmp, ec);
-    Statement s(_db, "VACUUM INTO ?1");
-    if (s.rc == SQLITE_OK) sqlite3_bind_text(s.st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
-    if (s.rc != SQLITE_OK || sqlite3_step(s.st) != SQLITE_DONE) {
-        Log::Warning("[KeyValueStore]: cannot write the backup of \"" + _path + "\": " + sqlite3_errmsg(_db));
+    // A page copy of the store (a few pages) into a file without a journal: the copy is whole or is
+    // never renamed into place, and a torn one fails the quick check before it is ever restored.
+    sqlite3* copy = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(tmp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        Exec(copy, "PRAGMA journal_mode=OFF") == SQLITE_OK && Exec(copy, "PRAGMA synchronous=OFF") == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", _db, "main")) {
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) why = sqlite3_errstr(rc);
+        } else {
+            why = sqlite3_errmsg(copy);
+        }
+    } else {
+        why = copy ? sqlite3_errmsg(copy) : "cannot open the copy";
+    }
+    sqlite3_close(copy);
+    if (!why.empty()) {
+        Log::Warning("[KeyValueStore]: cannot write the backup of \"" + _path + "\": " + why);
         fs::remove(tmp, ec);
         return;
     }
