@@ -23,6 +23,7 @@ KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(const std::string& path) : _path(path) {
     _file = std::make_unique<StorageDetail::SqliteFile>(path, _recoveryNote);
+    _recovery = _file->LastRecovery();
     _file->LoadInto(*this);
 }
 

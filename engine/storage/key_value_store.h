@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -66,6 +67,22 @@ public:
     /// What the last open recovered from ("" when the file was sound): moved-aside names and backup use.
     const std::string& RecoveryNote() const { return _recoveryNote; }
 
+    /// What an open did about a store it could not use as it was, for telling the player.
+    struct Recovery {
+        enum class Outcome {
+            None,                ///< the file was sound, or new (a first run)
+            RestoredFromBackup,  ///< the last good backup replaced it
+            Reset,               ///< nothing usable was left: the store starts empty
+        };
+        Outcome outcome = Outcome::None;
+        /// What was wrong with the file: "was corrupt", "was missing", "was empty", ...
+        std::string reason;
+        /// Full paths the damaged files were moved to (the store file's first); empty when none was kept.
+        std::vector<std::string> keptAs;
+    };
+    /// The recovery of the open (Outcome::None in memory and for a sound file).
+    const Recovery& RecoveryAtOpen() const { return _recovery; }
+
     /// Test hook: called before each row a save writes (0, 1, ...); returning false fails the save
     /// at that point, as a crash or a full disk would.
     void SetWriteHook(std::function<bool(std::size_t row)> hook) { _writeHook = std::move(hook); }
@@ -94,6 +111,7 @@ private:
     std::set<std::string> _deleted;
     bool _clearAll = false;
     std::string _recoveryNote;
+    Recovery _recovery;
     std::function<bool(std::size_t)> _writeHook;
 };
 

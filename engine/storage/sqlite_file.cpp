@@ -168,13 +168,19 @@ std::string SqliteFile::Recover(const std::string& reason) {
     const std::string stamp = Stamp();
     std::string moved;
     std::error_code ec;
+    _lastRecovery = {};
+    _lastRecovery.reason = reason;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string from = _path + suffix;
         if (!fs::exists(from, ec)) continue;
         std::string to = from + ".corrupt-" + stamp;
         for (int n = 2; fs::exists(to, ec); ++n) to = from + ".corrupt-" + stamp + "-" + std::to_string(n);
         fs::rename(from, to, ec);
-        if (ec) fs::remove(from, ec);  // never keep writing into it
+        if (ec) {
+            fs::remove(from, ec);  // never keep writing into it
+        } else {
+            _lastRecovery.keptAs.push_back(to);
+        }
         moved += (moved.empty() ? "" : ", ") + fs::path(to).filename().string();
     }
     std::string note = "the store \"" + _path + "\" " + reason;
@@ -182,8 +188,10 @@ std::string SqliteFile::Recover(const std::string& reason) {
     const std::string backup = _path + ".bak";
     if (fs::exists(backup, ec) && SoundDatabase(backup) && fs::copy_file(backup, _path, fs::copy_options::overwrite_existing, ec)) {
         note += "; restored the last good backup";
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::RestoredFromBackup;
     } else {
         note += "; no usable backup, starting empty";
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::Reset;
     }
     Log::Error("[KeyValueStore]: " + note);
     if (OpenChecked() == OpenResult::Corrupt) {
@@ -191,6 +199,7 @@ std::string SqliteFile::Recover(const std::string& reason) {
         Close(false);
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(_path + suffix, ec);
         OpenChecked();
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::Reset;
     }
     return note;
 }

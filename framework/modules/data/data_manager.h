@@ -24,6 +24,8 @@ public:
     void ResetData() { StoredValues::DeleteAll(); }
     /// Writes the store to persistent storage now; false when that failed (the store logs why).
     bool SaveData() { return StoredValues::Save(); }
+    /// What opening the store did about a file it could not use (Outcome::None when it was sound).
+    const Engine::KeyValueStore::Recovery& StoreRecovery() const { return StoredValues::Store().RecoveryAtOpen(); }
 
     int GetIntFromPrefs(const std::string& prefKey, int noKeyValue) const { return StoredValues::GetInt(prefKey, noKeyValue); }
     float GetFloatFromPrefs(const std::string& prefKey, float noKeyValue) const { return StoredValues::GetFloat(prefKey, noKeyValue); }
