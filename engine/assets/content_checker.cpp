@@ -91,7 +91,8 @@ private:
         }
         for (const auto& m : context.Messages())
             Add(m.severity == ValidationSeverity::Error ? ContentIssue::Kind::Error : ContentIssue::Kind::Warning, path,
-                display + ": " + pointer + ": " + (m.severity == ValidationSeverity::Error ? "error: " : "warning: ") + Describe(o) + ": " + m.text);
+                display + ": " + pointer + (m.field.empty() ? "" : "/" + m.field) + ": " +
+                    (m.severity == ValidationSeverity::Error ? "error: " : "warning: ") + Describe(o) + ": " + m.text);
         const std::vector<Json> after = snapshot();
         std::vector<std::pair<std::string, Json>> changed;
         std::string list;
