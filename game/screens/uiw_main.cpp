@@ -140,6 +140,8 @@ void UIWMain::OnShowEnd() {
         return;
     }
     _data->Money = kMenuMoney;
+    // Packs of the last round still flying at its end paid after its save; the menu is past them.
+    _data->SaveData();
     _data->Money.Subscribe([this](int money) { if (_moneyTxt) _moneyTxt->SetText(fmt::format("{}", money)); }).AddTo(bag);
     _data->Gems.Subscribe([this](int gems) { if (_gemsTxt) _gemsTxt->SetText(fmt::format("{}", gems)); }).AddTo(bag);
     _data->PlayerLvlHp.Subscribe([this](int h) {

@@ -1,8 +1,9 @@
 #pragma once
 // The main-menu window: money, gems and the tower's full health at its saved level, the Attack and
 // Defence tabs of menu upgrade elements, the play button, and the two-step menu tutorial on the first
-// visit after the in-round tutorial. Money is reset to 80 at every show. After the player's store
-// was restored from its backup or reset, a notice says so until it is tapped or a round is played.
+// visit after the in-round tutorial. Money is reset to 80 at every show, and the store saved. After
+// the player's store was restored from its backup or reset, a notice says so until it is tapped or a
+// round is played.
 
 #include <string>
 #include <vector>

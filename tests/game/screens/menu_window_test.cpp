@@ -78,6 +78,21 @@ TEST_F(MenuWindowTest, EveryShowSetsMoneyTo80) {
     }
 }
 
+// Pick-ups still flying when a round ended pay after the round's save; the menu saves them.
+TEST_F(MenuWindowTest, BackInTheMenuTheStoreHoldsEverythingTheLastRoundPaid) {
+    BootToMenu();
+    PlayRound();
+    Press(Engine::Key::Return);
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    ASSERT_FALSE(Store().HasUnsavedChanges());
+    Data()->Gems = Data()->Gems.Value() + 4;  // a gem pack landing behind the round-end window
+    Btn<UI::UIWRoundEnd>("SafeArea/ContinueButton").Click();
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }, 3));
+    Frames(2);
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    EXPECT_EQ(Store().GetInt("Gems"), Data()->Gems.Value());
+}
+
 TEST(RecoveryNoticeText, SaysWhatTheOpenDidAndWhereTheDamagedFileWent) {
     using Recovery = Engine::KeyValueStore::Recovery;
     EXPECT_EQ(UI::UIWMain::RecoveryNotice(Recovery{}), "");
