@@ -12,7 +12,8 @@
 namespace Oskerra::Quorrin::AppCore {
 
 void ContentRefusal::RefuseBrokenContent() {
-    const Engine::ContentCheckReport report = Engine::ContentChecker::Run(false);
+    // Into the runtime's database: the start then finds what the check loaded.
+    const Engine::ContentCheckReport report = Engine::ContentChecker::Run(false, Engine::AssetDatabase::Current());
     if (report.Ok()) return;
     const Engine::ContentIssue* first = nullptr;
     int failures = 0;
