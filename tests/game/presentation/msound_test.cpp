@@ -8,6 +8,7 @@
 #include "framework/managers/managers.h"
 #include "game/presentation/fight_feedback.h"
 #include "game/presentation/msound.h"
+#include "game/presentation/round_vibrations.h"
 #include "game/presentation/sound.h"
 #include "tests/game/presentation/presentation_fixture.h"
 
@@ -241,6 +242,29 @@ TEST_F(MSoundTest, TheFightsSoundsAreThrottledByKindAndObeyTheSoundSwitch) {
     Seconds(0.25f);
     feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f);
     EXPECT_EQ(Plays().size(), 3u);
+}
+
+// A round's end sounds its own clip beside its vibration, won or lost, and not with the sound off.
+TEST_F(MSoundTest, ARoundsEndPlaysTheWinOrLossSoundUnlessTheSoundIsOff) {
+    std::unique_ptr<Engine::AudioClip> win = std::make_unique<Engine::AudioClip>(Beep(0.3f), "Win");
+    std::unique_ptr<Engine::AudioClip> loss = std::make_unique<Engine::AudioClip>(Beep(0.3f), "Loss");
+    config->Sounds[Configs::SoundTypes::RoundWin] = {win.get(), 0.8f};
+    config->Sounds[Configs::SoundTypes::RoundLose] = {loss.get(), 0.6f};
+    Place();
+    AppManagers::RoundVibrations feedback;
+    feedback.PlayRoundEnd(true);
+    feedback.PlayRoundEnd(false);
+    auto plays = Plays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].clip, "Win");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
+    EXPECT_EQ(plays[1].clip, "Loss");
+    EXPECT_FLOAT_EQ(plays[1].volume, 0.6f);
+
+    Data()->SoundEnabled = false;
+    Frames(1);
+    feedback.PlayRoundEnd(false);
+    EXPECT_EQ(Plays().size(), 2u);
 }
 
 }  // namespace
