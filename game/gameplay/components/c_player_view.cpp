@@ -50,7 +50,9 @@ void CPlayerView::OnComponentCreation() {
 
 void CPlayerView::OnComponentEnable() {
     if (!_targetMarkerGo) return;
-    Engine::EveryFrame().Subscribe([this] {
+    // After the frame's tweens: the marker hangs under the tower, so the tower's turn would otherwise
+    // swing it off the target until the turn ends.
+    Engine::EveryFrame(Engine::FrameStage::AfterFrame).Subscribe([this] {
         const CPlayer* player = GetComponent<CPlayer>();
         const CFindTarget* finder = player ? player->FindTarget() : nullptr;
         MarkTarget(finder ? finder->Target.Value().Get() : nullptr);
