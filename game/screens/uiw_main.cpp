@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
+#include "framework/ui/uim.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
@@ -16,6 +17,7 @@
 #include "game/presentation/ui_tutorial_step.h"
 #include "game/screens/screen_helpers.h"
 #include "game/screens/ui_player_stat_element.h"
+#include "game/screens/uip_statistics.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -39,6 +41,7 @@ ENGINE_REFLECT(UIWMain, "Oskerra.Quorrin.UI.UIWMain") {
         .Field("_defenceInactiveGo", &UIWMain::_defenceInactiveGo)
         .Field("_defenceTabBtn", &UIWMain::_defenceTabBtn)
         .Field("_playBtn", &UIWMain::_playBtn)
+        .Field("_statsBtn", &UIWMain::_statsBtn)
         .Field("_playActiveGo", &UIWMain::_playActiveGo)
         .Field("_playInactiveGo", &UIWMain::_playInactiveGo)
         .Field("_backImage", &UIWMain::_backImage)
@@ -95,6 +98,7 @@ void UIWMain::DefenceTab(bool state) {
 
 void UIWMain::ShowHideButtons(bool show) {
     SetActive(_playBtn, show);
+    SetActive(_statsBtn, show);
     SetActive(_attackTabBtn, show);
     SetActive(_defenceTabBtn, show);
 }
@@ -114,6 +118,8 @@ void UIWMain::OnShowEnd() {
     }).AddTo(bag);
     if (_playBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_playBtn.Get(), kPlayThrottle).Subscribe([this] { OnPlayButtonClick().Forget(); }).AddTo(bag);
+    if (_statsBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_statsBtn.Get(), kTabThrottle).Subscribe([this] { OpenStatistics().Forget(); }).AddTo(bag);
     if (_attackTabBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_attackTabBtn.Get(), kTabThrottle).Subscribe([this] {
             if (Screens::ActiveInHierarchy(_attackTabGo)) {
@@ -137,6 +143,15 @@ void UIWMain::OnShowEnd() {
         _tutorial->CompleteCurrentStep.Subscribe([this] { OnTutorialStepCompleted().Forget(); }).AddTo(bag);
         _tutorial->StartMenuTutorial.Fire();
     }
+}
+
+Engine::Task<> UIWMain::OpenStatistics() {
+    UIPStatistics* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPStatistics>();
+    if (!panel) {
+        LogError("The statistics panel is not registered.");
+        co_return;
+    }
+    co_await panel->Display();
 }
 
 Engine::Task<> UIWMain::OnPlayButtonClick() {
