@@ -9,7 +9,9 @@
 #include "engine/core/world.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
+#include "engine/assets/json_text.h"
 #include "game/config/mdata.h"
+#include "game/config/run_history.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_bullet.h"
@@ -107,6 +109,18 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
     values.Add("tower.hp", [] { return FormatNumber(TowerHealth().CurrentHp.Value()); });
     values.Add("tower.maxhp", [] { return FormatNumber(TowerHealth().MaxHp.Value()); });
     values.Add("tutorial.step", [] { return std::to_string(Need<AppManagers::MTutorial>("MTutorial").CurrentStep.Value()); });
+    values.Add("history.rounds", [] { return std::to_string(AppManagers::RunHistory::Load().Totals.Rounds); });
+    values.Add("history.last", [] {
+        const AppManagers::RunHistoryData h = AppManagers::RunHistory::Load();
+        if (h.Rounds.empty()) throw Engine::InvalidOperationError("no round has been recorded yet");
+        return Engine::ToJsonText(h.Rounds.back());
+    });
+    values.Add("history.best", [] {
+        const AppManagers::RunHistoryData h = AppManagers::RunHistory::Load();
+        std::string out;
+        for (std::int32_t best : h.BestWaveByArena) out += (out.empty() ? "" : ",") + std::to_string(best);
+        return out.empty() ? std::string("none") : out;
+    });
     values.Add("colorscheme", [] { return Engine::EnumName(Need<AppManagers::MColorSchemes>("MColorSchemes").CurrentColorScheme().Value()); });
 }
 

@@ -61,7 +61,12 @@ void RoundSummaryRecorder::Begin() {
     level->KillCounter.Subscribe([this](int kills) { if (_recording) _current.kills = kills; }).AddTo(_round);
     if (Core::WaveController* waves = level->WaveController()) {
         waves->WaveEnd.Subscribe([this] { if (_recording) ++_current.wavesSurvived; }).AddTo(_round);
-        waves->CurrentWave.Subscribe([this](int wave) { if (_recording) _current.waveReached = wave + 1; }).AddTo(_round);
+        // The round starts on the level's first wave; later waves count while it runs, so a cleared
+        // arena, which ends the round as the next wave begins, does not count that wave.
+        _current.waveReached = waves->CurrentWave.Value() + 1;
+        waves->CurrentWave.Subscribe([this](int wave) {
+            if (_recording && _game && _game->RoundIsActive) _current.waveReached = wave + 1;
+        }).AddTo(_round);
     }
 }
 
