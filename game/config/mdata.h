@@ -1,8 +1,9 @@
 #pragma once
 // The player's persistent data: one observable value per key of the key-value store, bound in the
-// initialisation (loaded once per run, written back on every change, never saved on change). Other
-// code reads and changes progress only through these values; SaveData() flushes, and the store is
-// also saved when the application quits.
+// initialisation (loaded once per run and checked: a stored value of another kind, a negative one or
+// one beyond int is repaired and the repair logged; written back on every change, never saved on
+// change). Other code reads and changes progress only through these values; SaveData() flushes (the
+// round's end and every purchase do), and the store is also saved when the application quits.
 
 #include <string>
 

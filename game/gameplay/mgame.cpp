@@ -8,6 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/app_parameters.h"
 #include "game/config/dev_tools.h"
 #include "game/config/installed.h"
@@ -86,10 +87,13 @@ Engine::Task<> MGame::EndRound(bool victory) {
     RoundIsActive = false;
     // Disarms both conditions: whichever fired first is the only one that ends the round.
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Installed<RoundFeedback>::Get().PlayRoundEnd(victory);
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
-    if (victory) _data->Level = _data->Level.Value() + 1;
+    if (victory) _data->Level = Trevalo::Utilities::SaturatingAdd(_data->Level.Value(), 1);
+    // The round's result, its gems and the counters its listeners raised survive a crash from here.
+    _data->SaveData();
     // Bound to the round manager like the rest of this routine: a manager gone meanwhile opens nothing.
     co_await Installed<RoundScreens>::Get().OpenRoundEndWindow(victory).BindTo(this);
 }
@@ -104,7 +108,10 @@ void MGame::AbandonRound() {
     // ended a round that was no longer on screen and opened its round-end window over the menu.
     RoundIsActive = false;
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Engine::Time::SetTimeScale(1.0f);
+    // Gems picked up in the round are the player's whether or not it ended in a result.
+    if (_data) _data->SaveData();
     Log("Round abandoned.");
 }
 

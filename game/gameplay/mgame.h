@@ -9,8 +9,9 @@
 //   LaunchRound: [fade, LoadLevel, fade out] > PlayerIdleView(false) > RoundScreens.OpenGameplayWindow
 //                > StartGameplay > BindWin > BindLose > OnRoundStarted > LevelLoaded = false
 //                > RoundIsActive = true
-//   EndRound:    RoundIsActive = false > bindings cleared > RoundFeedback.PlayRoundEnd > 0.5 s of game
-//                time > OnRoundFinished > Level + 1 on a win > RoundScreens.OpenRoundEndWindow
+//   EndRound:    RoundIsActive = false > bindings cleared > OnRoundStopped > RoundFeedback.PlayRoundEnd
+//                > 0.5 s of game time > OnRoundFinished > Level + 1 on a win > the store saved
+//                > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
 #include "engine/platform/input.h"
@@ -32,6 +33,10 @@ public:
     /// Fired once per round, 0.5 s of game time after its end, with true for a win; subscribers run
     /// before the level index is raised.
     Engine::Signal<bool> OnRoundFinished;
+    /// Fired once per round the moment it stops being active, however it ended (won, lost, or left
+    /// for the menu), before anything reacts to its result: the level stops its waves and spawning
+    /// and the shooting stops on it, so nothing runs on behind the round-end window.
+    Engine::Signal<> OnRoundStopped;
     /// Firing either during an active round ends it (only the first firing counts).
     Engine::Signal<> WinConditionReached;
     Engine::Signal<> LoseConditionReached;
@@ -43,8 +48,8 @@ public:
     /// Ends the round; only the win and lose bindings call it.
     Engine::Task<> EndRound(bool victory);
     /// The player left an active round for the menu (the pause panel's main-menu button): disarms the
-    /// win and lose conditions and puts the game speed back to 1, announcing no result. Nothing when
-    /// no round is active.
+    /// win and lose conditions, fires OnRoundStopped, puts the game speed back to 1 and saves the
+    /// store, announcing no result. Nothing when no round is active.
     void AbandonRound();
     /// Arms the win condition: its first firing ends the round as a win; Space fires it where the
     /// developer tools are allowed (DevTools) and no text field is being edited, and the level's wave

@@ -8,6 +8,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/core_config.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
@@ -20,6 +21,8 @@ namespace Oskerra::Quorrin::UI {
 
 using Trevalo::Core::Extensions::ButtonStreamExtension;
 using Trevalo::Core::ManagersCore::Managers;
+using Trevalo::Utilities::SaturatingAdd;
+using Trevalo::Utilities::SaturatingSub;
 
 namespace {
 
@@ -162,7 +165,7 @@ void UIPlayerStatElement::SetAffordable(bool affordable) {
 void UIPlayerStatElement::BindMenu() {
     Engine::ReactiveValue<int>& level = SavedLevel();
     level.Subscribe([this](int l) {
-        const auto& row = ClampedRow(_config->PlayerBalanceMenu()->Items, l + 1);
+        const auto& row = ClampedRow(_config->PlayerBalanceMenu()->Items, SaturatingAdd(l, 1));
         const int price = PriceOf(_playerStat, row);
         SetTexts(ValueText(_playerStat, row), price);
         if (_itemCurrentTxt) _itemCurrentTxt->SetText(CurrentText(_playerStat, ClampedRow(_config->PlayerBalanceMenu()->Items, l)));
@@ -172,8 +175,10 @@ void UIPlayerStatElement::BindMenu() {
     if (!_itemUpgradeBtn) return;
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kMenuThrottle)
         .Subscribe([this, &level] {
-            _data->Gems = _data->Gems.Value() - _currentPrice;
-            level = level.Value() + 1;
+            _data->Gems = SaturatingSub(_data->Gems.Value(), _currentPrice);
+            level = SaturatingAdd(level.Value(), 1);
+            // A purchase is progress the player paid for: it survives a crash from here.
+            _data->SaveData();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxMenuPrefab.Get() : nullptr;
             Engine::Transform* idle = _world ? _world->PlayerIdleViewT() : nullptr;
             if (fx && idle) _world->SpawnFx(fx, idle->Position(), true);
@@ -185,7 +190,7 @@ void UIPlayerStatElement::BindRound(Core::LevelData& levelData) {
     Engine::Handle<Core::LevelData> levelHandle = &levelData;
     Engine::ReactiveValue<int>& level = RoundLevel(levelData, _playerStat);
     level.Subscribe([this](int l) {
-        const auto& next = ClampedRow(_config->PlayerBalance()->Items, l + 1);
+        const auto& next = ClampedRow(_config->PlayerBalance()->Items, SaturatingAdd(l, 1));
         const auto& current = ClampedRow(_config->PlayerBalanceMenu()->Items, SavedLevel().Value());
         const int price = PriceOf(_playerStat, next);
         SetTexts(ValueText(_playerStat, next, &current), price);
@@ -198,9 +203,10 @@ void UIPlayerStatElement::BindRound(Core::LevelData& levelData) {
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kRoundThrottle)
         .Subscribe([this, levelHandle] {
             if (!levelHandle) return;
-            _data->Money = _data->Money.Value() - _currentPrice;
+            _data->Money = SaturatingSub(_data->Money.Value(), _currentPrice);
             Engine::ReactiveValue<int>& l = RoundLevel(*levelHandle, _playerStat);
-            l = l.Value() + 1;
+            l = SaturatingAdd(l.Value(), 1);
+            _data->SaveData();
             Components::CPlayer* player = levelHandle->Player();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxPrefab.Get() : nullptr;
             if (fx && player) _world->SpawnFx(fx, player->GetTransform().Position(), true);

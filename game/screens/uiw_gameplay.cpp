@@ -13,6 +13,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
+#include "framework/utilities/saturating.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/config/core_config.h"
 #include "game/config/mconfig.h"
@@ -308,7 +309,7 @@ void UIWGameplay::OnMoneyPickup(std::pair<int, Engine::Vec3> pickup) {
     Engine::Handle<AppManagers::MData> data = _data;
     const int count = pickup.first;
     // Not tied to the show: a flight that lands after the window hid still pays.
-    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Money = data->Money.Value() + count; });
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Money = Trevalo::Utilities::SaturatingAdd(data->Money.Value(), count); });
 }
 
 void UIWGameplay::OnGemsPickup(std::pair<int, Engine::Vec3> pickup) {
@@ -316,7 +317,7 @@ void UIWGameplay::OnGemsPickup(std::pair<int, Engine::Vec3> pickup) {
     _rewardAnimator->SpawnReward(2, pickup.second, _gemsTxt ? &_gemsTxt->GetTransform() : nullptr, false);
     Engine::Handle<AppManagers::MData> data = _data;
     const int count = pickup.first;
-    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Gems = data->Gems.Value() + count; });
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Gems = Trevalo::Utilities::SaturatingAdd(data->Gems.Value(), count); });
 }
 
 }  // namespace Oskerra::Quorrin::UI

@@ -72,7 +72,8 @@ void UIWRoundEnd::OnShowBegin() {
     if (_winVariant) _winVariant->SetActive(_victory);
     if (_loseVariant) _loseVariant->SetActive(!_victory);
     if (!_data) return;
-    const std::string text = fmt::format("LEVEL {}", _data->Level.Value() + (_victory ? 0 : 1));
+    // In 64 bits: the level index of a lost round may be INT_MAX.
+    const std::string text = fmt::format("LEVEL {}", static_cast<long long>(_data->Level.Value()) + (_victory ? 0 : 1));
     if (_winLevelText) _winLevelText->SetText(text);
     if (_loseLevelText) _loseLevelText->SetText(text);
     if (_game && _game->LastRoundSummary()) ShowSummary(*_game->LastRoundSummary());
