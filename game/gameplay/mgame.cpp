@@ -6,6 +6,7 @@
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
 #include "framework/utilities/saturating.h"
@@ -51,7 +52,8 @@ Engine::Task<> MGame::LaunchRound() {
 
 bool MGame::RoundKeyDown(Engine::Key key) {
     // Read only on a key press, so the check costs nothing in a frame without one.
-    return Engine::Input::GetKeyDown(key) &&
+    // Return presses the widget in a shown focus ring instead.
+    return Engine::Input::GetKeyDown(key) && !(key == Engine::Key::Return && Engine::FocusNavigator::InUseNow()) &&
            Configs::DevTools::RoundKeysArmed(Configs::DevTools::Allowed(), Engine::EventSystem::TextInputActiveNow());
 }
 

@@ -3,10 +3,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/reactive/streams.h"
 #include "framework/managers/managers.h"
 #include "game/config/installed.h"
 #include "game/config/mdata.h"
 #include "game/screens/application_operations.h"
+#include "game/screens/controls.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -55,6 +57,12 @@ void UIPSettings::OnShowEnd() {
         _vibrationButton->OnClick().Subscribe([this] { if (_data) _data->VibrationEnabled = !_data->VibrationEnabled.Value(); }).AddTo(bag);
     if (_rateUsButton)
         _rateUsButton->OnClick().Subscribe([] { Installed<ApplicationOperations>::Get().ShowRateUs().Forget(); }).AddTo(bag);
+    // Backing out folds an open fold-out.
+    Engine::EveryFrame().Subscribe([this] {
+        if (!_isOpened || !Controls::BackPressed()) return;
+        _isOpened = false;
+        if (_openedPart) _openedPart->SetActive(false);
+    }).AddTo(bag);
 }
 
 }  // namespace Oskerra::Quorrin::UI

@@ -1,6 +1,6 @@
 #pragma once
 // The settings fold-out: sound and vibration switches whose icons show their state, and the rating
-// button. Every show starts folded.
+// button. Every show starts folded; backing out (Escape, B) folds it.
 
 #include "engine/core/fwd.h"
 #include "engine/core/math.h"

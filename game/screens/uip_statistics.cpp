@@ -10,7 +10,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
+#include "engine/reactive/streams.h"
 #include "game/config/run_history.h"
+#include "game/screens/controls.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -72,6 +74,9 @@ void UIPStatistics::OnShowBegin() {
     ShowHistory(AppManagers::RunHistory::Load());
     if (_closeBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_closeBtn.Get(), kThrottle).Subscribe([this] { Hide(true).Forget(); }).AddTo(ShowtimeDisposables());
+    Engine::EveryFrame().Subscribe([this](std::int64_t) {
+        if (Controls::BackPressed()) Hide(true).Forget();
+    }).AddTo(ShowtimeDisposables());
 }
 
 void UIPStatistics::ShowHistory(const AppManagers::RunHistoryData& h) {
