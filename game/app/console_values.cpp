@@ -132,6 +132,7 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
         values.Add(std::string("data.") + field, [member] {
             const auto& value = (Need<MData>("MData").*member).Value();
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) return std::string(value ? "true" : "false");
+            else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) return FormatNumber(value);
             else return std::to_string(value);
         });
     };
@@ -150,6 +151,8 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
     data("PlayerLvlFireRate", &MData::PlayerLvlFireRate);
     data("PlayerLvlHp", &MData::PlayerLvlHp);
     data("PlayerLvlRegenHp", &MData::PlayerLvlRegenHp);
+    data("MusicVolume", &MData::MusicVolume);
+    data("EffectsVolume", &MData::EffectsVolume);
 
     values.Add("window", [] {
         auto* window = Need<Trevalo::Core::UI::UIManager>("UIManager").CurrentWindow().Value().Get();

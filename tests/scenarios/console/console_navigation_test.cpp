@@ -210,4 +210,48 @@ TEST_F(ConsoleNavigationTest, TheControllerReachesEveryButtonOfTheMenuTheRoundAn
     EXPECT_EQ(game->Wait(), 0);
 }
 
+// The volumes set with the controller on the settings' sliders are there after a restart; a window
+// that loses the focus stops the round's time, and getting it back restores the speed.
+TEST_F(ConsoleNavigationTest, VolumesSetWithTheControllerPersistAndLosingTheFocusPausesTheRound) {
+    Start();
+    Step("2s");
+    Explore();
+    PressWithA("UI/WindowDependentPanels/UIPSettings/SafeArea/SettingsBtn");
+    Step("10");
+    Explore();
+    ASSERT_TRUE(GoTo("UI/WindowDependentPanels/UIPSettings/SafeArea/Opened/Volumes/Music/Slider"));
+    Pad("left");
+    Pad("left");
+    ASSERT_TRUE(GoTo("UI/WindowDependentPanels/UIPSettings/SafeArea/Opened/Volumes/Effects/Slider"));
+    for (int i = 0; i < 7; ++i) Pad("left");
+    EXPECT_EQ(Ask("get data.MusicVolume"), "0.8");
+    EXPECT_EQ(Ask("get data.EffectsVolume"), "0.3");
+    Pad("b");
+
+    PressWithA("UI/Windows/UIWMain/SafeArea/PlayButton");
+    Step("3s");
+    ASSERT_EQ(Ask("get window"), "UIWGameplay");
+    Pad("rb");
+    EXPECT_EQ(Ask("get time.scale"), "1.5");
+    Ask("do window.focus false");
+    Step("1");
+    EXPECT_EQ(Ask("get time.scale"), "0");
+    const std::string waveTimer = Ask("get wave.timer");
+    Step("2s");
+    EXPECT_EQ(Ask("get wave.timer"), waveTimer) << "the wave went on without the focus";
+    Ask("do window.focus true");
+    Step("1");
+    EXPECT_EQ(Ask("get time.scale"), "1.5");
+    Ask("quit");
+    ASSERT_EQ(game->Wait(), 0);
+
+    Start();
+    Step("2s");
+    EXPECT_EQ(Ask("get data.MusicVolume"), "0.8");
+    EXPECT_EQ(Ask("get data.EffectsVolume"), "0.3");
+    EXPECT_EQ(Ask("get data.SoundEnabled"), "true");
+    Ask("quit");
+    EXPECT_EQ(game->Wait(), 0);
+}
+
 }  // namespace
