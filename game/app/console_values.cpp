@@ -153,6 +153,7 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
     data("PlayerLvlRegenHp", &MData::PlayerLvlRegenHp);
     data("MusicVolume", &MData::MusicVolume);
     data("EffectsVolume", &MData::EffectsVolume);
+    data("ColourBlindSafe", &MData::ColourBlindSafe);
 
     values.Add("window", [] {
         auto* window = Need<Trevalo::Core::UI::UIManager>("UIManager").CurrentWindow().Value().Get();

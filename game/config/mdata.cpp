@@ -42,6 +42,19 @@ Engine::Task<> MData::ManagerInitialization() {
     BindIntInRangeRP(PlayerLvlRegenHp, "PlayerLvlRegenHp", 0, kNone, kMost, false);
     BindVolume(MusicVolume, "MusicVolume");
     BindVolume(EffectsVolume, "EffectsVolume");
+    {
+        Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+        const auto kind = store.KindOf("ColourBlindSafe");
+        if (kind && *kind != Engine::KeyValueStore::Kind::Int) {
+            Engine::Log::Warning("[DataManager]: \"ColourBlindSafe\" held another kind, not an integer; repaired to false.");
+            store.DeleteKey("ColourBlindSafe");
+        }
+        ColourBlindSafe = store.GetInt("ColourBlindSafe", 0) != 0;
+        ColourBlindSafe.Subscribe([](bool on) {
+            Engine::KeyValueStore& s = Engine::KeyValueStore::Current();
+            if (s.HasKey("ColourBlindSafe") || on) s.SetInt("ColourBlindSafe", on ? 1 : 0);
+        }).AddTo(LifetimeDisposables);
+    }
     co_return;
 }
 

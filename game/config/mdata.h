@@ -36,6 +36,8 @@ public:
     // or of another kind, is repaired to the nearer end or the default).
     Engine::ReactiveValue<float> MusicVolume;    ///< "MusicVolume", default 1
     Engine::ReactiveValue<float> EffectsVolume;  ///< "EffectsVolume", default 1
+    /// "ColourBlindSafe", default false (written once changed): the colour-blind-safe colours.
+    Engine::ReactiveValue<bool> ColourBlindSafe;
 
     /// The fifteen store keys, in binding order.
     static const char* const kKeys[15];

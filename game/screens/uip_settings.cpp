@@ -29,6 +29,8 @@ ENGINE_REFLECT(UIPSettings, "Oskerra.Quorrin.UI.UIPSettings") {
         .Field("_vibrationButton", &UIPSettings::_vibrationButton)
         .Field("_vibrationIcon", &UIPSettings::_vibrationIcon)
         .Field("_rateUsButton", &UIPSettings::_rateUsButton)
+        .Field("_contrastButton", &UIPSettings::_contrastButton)
+        .Field("_contrastIcon", &UIPSettings::_contrastIcon)
         .Field("_musicSlider", &UIPSettings::_musicSlider)
         .Field("_musicValueText", &UIPSettings::_musicValueText)
         .Field("_effectsSlider", &UIPSettings::_effectsSlider)
@@ -57,6 +59,7 @@ Engine::Task<> UIPSettings::OnCreation() {
     if (!_data) co_return;
     if (_soundButton) BindIcon(_data->SoundEnabled, _soundIcon.Get());
     BindIcon(_data->VibrationEnabled, _vibrationIcon.Get());
+    if (_contrastButton) BindIcon(_data->ColourBlindSafe, _contrastIcon.Get());
     BindVolume(_data->MusicVolume, _musicSlider.Get(), _musicValueText.Get());
     BindVolume(_data->EffectsVolume, _effectsSlider.Get(), _effectsValueText.Get());
 }
@@ -77,6 +80,8 @@ void UIPSettings::OnShowEnd() {
         _soundButton->OnClick().Subscribe([this] { if (_data) _data->SoundEnabled = !_data->SoundEnabled.Value(); }).AddTo(bag);
     if (_vibrationButton)
         _vibrationButton->OnClick().Subscribe([this] { if (_data) _data->VibrationEnabled = !_data->VibrationEnabled.Value(); }).AddTo(bag);
+    if (_contrastButton)
+        _contrastButton->OnClick().Subscribe([this] { if (_data) _data->ColourBlindSafe = !_data->ColourBlindSafe.Value(); }).AddTo(bag);
     if (_rateUsButton)
         _rateUsButton->OnClick().Subscribe([] { Installed<ApplicationOperations>::Get().ShowRateUs().Forget(); }).AddTo(bag);
     // Backing out folds an open fold-out.

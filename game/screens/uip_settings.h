@@ -1,5 +1,5 @@
 #pragma once
-// The settings fold-out: sound and vibration switches whose icons show their state, the music and
+// The settings fold-out: sound, vibration and colour-blind-safe switches whose icons show their state, the music and
 // effects volume sliders with their percentages (the sound switch still mutes both), and the rating
 // button. Every show starts folded; backing out (Escape, B) folds it.
 
@@ -39,6 +39,8 @@ private:
     Engine::Handle<Engine::Button> _vibrationButton;
     Engine::Handle<Engine::Image> _vibrationIcon;
     Engine::Handle<Engine::Button> _rateUsButton;
+    Engine::Handle<Engine::Button> _contrastButton;  // the colour-blind-safe switch; may be absent
+    Engine::Handle<Engine::Image> _contrastIcon;
     Engine::Handle<Engine::Slider> _musicSlider;  // the volume rows may be absent
     Engine::Handle<Engine::TextLabel> _musicValueText;
     Engine::Handle<Engine::Slider> _effectsSlider;

@@ -125,4 +125,18 @@ TEST_F(SettingsPanelTest, TheVolumeSlidersShowAndSetTheStoredVolumesUnderTheSoun
     EXPECT_FLOAT_EQ(Data()->EffectsVolume.Value(), 0.7f);
 }
 
+TEST_F(SettingsPanelTest, TheContrastSwitchFlipsTheColourBlindSafeSettingAndShowsIt) {
+    BootToMenu();
+    Click("SettingsBtn");
+    EXPECT_FALSE(Data()->ColourBlindSafe.Value());
+    const Engine::Color off = Icon("ContrastBtn");
+    Click("Opened/ContrastBtn");
+    EXPECT_TRUE(Data()->ColourBlindSafe.Value());
+    EXPECT_NE(Icon("ContrastBtn"), off);
+    EXPECT_EQ(Icon("ContrastBtn"), Icon("SoundBtn"));  // both on
+    Click("Opened/ContrastBtn");
+    EXPECT_FALSE(Data()->ColourBlindSafe.Value());
+    EXPECT_EQ(Icon("ContrastBtn"), off);
+}
+
 }  // namespace
