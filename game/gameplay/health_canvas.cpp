@@ -100,7 +100,8 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     FaceView();
     Engine::Image* fill = _fillImg.Get();
     const float from = currentHp / maxHp;
-    const auto [resting, draining] = BarColours();
+    const std::pair<Engine::Color, Engine::Color> colours = BarColours();
+    const Engine::Color resting = colours.first, draining = colours.second;
     if (fill) {
         fill->SetFillAmount(from);
         // The template's own resting colour stands until the setting first changes it.
