@@ -19,6 +19,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "game/config/installed.h"
+#include "game/config/mdata.h"
 #include "game/config/mconfig.h"
 #include "game/gameplay/combat_feedback_config.h"
 #include "game/gameplay/mworld.h"
@@ -32,7 +33,9 @@ ENGINE_REFLECT(HealthCanvas, "Oskerra.Quorrin.Core.HealthCanvas") {
     r.Field("_hpBar", &HealthCanvas::_hpBar)
         .Field("_fillImg", &HealthCanvas::_fillImg)
         .Field("_defaultColor", &HealthCanvas::_defaultColor)
-        .Field("_takeDmgColor", &HealthCanvas::_takeDmgColor);
+        .Field("_takeDmgColor", &HealthCanvas::_takeDmgColor)
+        .Field("_safeDefaultColor", &HealthCanvas::_safeDefaultColor)
+        .Field("_safeTakeDmgColor", &HealthCanvas::_safeTakeDmgColor);
 }
 
 namespace {
@@ -120,6 +123,12 @@ AppManagers::MConfig* HealthCanvas::Config() {
     return _config.Get();
 }
 
+std::pair<Engine::Color, Engine::Color> HealthCanvas::BarColours() const {
+    const auto* data = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MData>();
+    if (data && data->ColourBlindSafe.Value()) return {_safeDefaultColor, _safeTakeDmgColor};
+    return {_defaultColor, _takeDmgColor};
+}
+
 void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     AppManagers::MConfig* config = Config();
     if (!config || !(maxHp > 0)) return;  // no fraction of a zero maximum
@@ -127,23 +136,29 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     FaceView();
     Engine::Image* fill = _fillImg.Get();
     const float from = currentHp / maxHp;
-    if (fill) fill->SetFillAmount(from);
+    const std::pair<Engine::Color, Engine::Color> colours = BarColours();
+    const Engine::Color resting = colours.first, draining = colours.second;
+    if (fill) {
+        fill->SetFillAmount(from);
+        // The template's own resting colour stands until the setting first changes it.
+        if (resting != _defaultColor || fill->GetColor() == _safeDefaultColor) fill->SetColor(resting);
+    }
     const float d = config->Core()->takenDmgHpBarDuration * 0.5f;
 
     Engine::Handle<Engine::Image> fillHandle = fill;
     auto last = std::make_shared<float>(from);
-    _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [this, fillHandle, last](float t) {
+    _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [fillHandle, last, draining](float t) {
         *last = t;
         if (Engine::Image* f = fillHandle.Get()) {
             f->SetFillAmount(t);
-            f->SetColor(_takeDmgColor);
+            f->SetColor(draining);
         }
     });
     // Each hit hides the bar on its own timer, even while a later hit is still draining it.
-    _tween.OnComplete([this, fillHandle, last, d] {
+    _tween.OnComplete([this, fillHandle, last, d, resting] {
         if (Engine::Image* f = fillHandle.Get()) {
             f->SetFillAmount(*last);
-            f->SetColor(_defaultColor);
+            f->SetColor(resting);
         }
         Engine::Timer(d).Subscribe([this] { ShowBar(false); }).AddTo(_lifetimeDisposables);
     });

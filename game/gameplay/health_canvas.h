@@ -1,7 +1,11 @@
 #pragma once
 // The floating canvas over a bot: it stays parallel to the view plane, shows a rising damage number
 // for every hit and a health bar that drains from the old health to the new in the damage colour,
-// returns to its resting colour and hides itself a moment later.
+// returns to its resting colour and hides itself a moment later. With the player's colour-blind-safe
+// setting the bar rests light and drains dark instead of green and red, the pair such a player
+// cannot tell apart.
+
+#include <utility>
 
 #include "engine/async/task.h"
 #include "engine/core/fwd.h"
@@ -50,11 +54,15 @@ private:
     void ShowBar(bool on);
     void FaceView();
     void KeepScreenSize();
+    /// The resting and draining colours for the player's setting now.
+    std::pair<Engine::Color, Engine::Color> BarColours() const;
 
     Engine::Handle<Engine::SceneObject> _hpBar;
     Engine::Handle<Engine::Image> _fillImg;
     Engine::Color _defaultColor = Engine::Color::Green();
     Engine::Color _takeDmgColor = Engine::Color::Red();
+    Engine::Color _safeDefaultColor{0.95f, 0.93f, 0.8f, 1};
+    Engine::Color _safeTakeDmgColor{0.12f, 0.1f, 0.35f, 1};
 
     Engine::Handle<AppManagers::MConfig> _config;
     Engine::Handle<Engine::Canvas> _canvas;

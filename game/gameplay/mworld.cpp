@@ -43,7 +43,7 @@ Engine::Transform* MWorld::PlayerIdleViewT() const {
     return go ? &go->GetTransform() : nullptr;
 }
 
-Core::LevelData* MWorld::GetLevel(int levelIndex) {
+int MWorld::ChooseEntry(int levelIndex) {
     if (levelIndex < 0) {
         LogError("level index is less than 0!");
         throw Engine::IndexOutOfRangeError();
@@ -52,17 +52,30 @@ Core::LevelData* MWorld::GetLevel(int levelIndex) {
     const int count = static_cast<int>(levels.Levels.size());
     const int index = ChooseLevelIndex(levelIndex, count, levels.WhenAllLevelsCompletedChoose, levels.Interval);
     if (index < 0 || index >= count) throw Engine::IndexOutOfRangeError();
-    Core::LevelData* level = Core::LevelTemplate(levels.Levels[static_cast<std::size_t>(index)]);
-    if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(index) + " of the level list is not a LevelData template.");
+    return index;
+}
+
+Core::LevelData* MWorld::TemplateAt(int entry) const {
+    Core::LevelData* level = Core::LevelTemplate(_levelsConfig->Levels[static_cast<std::size_t>(entry)]);
+    if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(entry) + " of the level list is not a LevelData template.");
     return level;
+}
+
+Core::LevelData* MWorld::GetLevel(int levelIndex) { return TemplateAt(ChooseEntry(levelIndex)); }
+
+int MWorld::WavesToClear() const {
+    return _levelsConfig && _currentEntry >= 0 ? _levelsConfig->WavesToClearFor(_currentEntry) : 0;
 }
 
 Engine::Task<> MWorld::LoadLevel() {
     co_await ClearLevel();
     LevelReloading.Fire();
-    Core::LevelData* templ = GetLevel(_data->Level.Value());
+    // The same single choice GetLevel makes, keeping which entry of the list it was.
+    const int entry = ChooseEntry(_data->Level.Value());
+    Core::LevelData* templ = TemplateAt(entry);
     Core::LevelData* instance = Engine::World::Current().Instantiate(templ, _levelsConfig->LevelSpawnPosition, Engine::Quat::Identity());
     _currentLevelObject = instance;
+    _currentEntry = entry;
     CurrentLevel = Engine::Handle<Core::LevelData>(instance);
     // Nothing to collect: instances are freed when destroyed.
     co_await FillLevel();

@@ -48,6 +48,10 @@ public:
     /// The template for a level index (see ChooseLevelIndex). A negative index logs "level index is
     /// less than 0!" and throws IndexOutOfRangeError, as does a chosen index outside the list.
     Core::LevelData* GetLevel(int levelIndex);
+    /// The position in LevelsConfig.Levels of the level last loaded (its arena); -1 before the first load.
+    int CurrentLevelEntry() const { return _currentEntry; }
+    /// LevelsConfig.WavesToClear of the level last loaded: the waves that win a round on it (0: never).
+    int WavesToClear() const;
     /// Marks no level loaded and destroys the current instance with everything under it.
     Engine::Task<> ClearLevel();
     /// Builds the navigation mesh of the new level from its NavMeshSources (levels without any are
@@ -79,6 +83,8 @@ protected:
     Engine::Task<> ManagerInitialization() override;
 
 private:
+    int ChooseEntry(int levelIndex);
+    Core::LevelData* TemplateAt(int entry) const;
     Engine::Task<> SwitchView(bool state);
     Engine::Task<> ClearThenIdle();
 
@@ -95,6 +101,7 @@ private:
     Engine::Handle<MConfig> _config;
     Engine::Handle<Configs::LevelsConfig> _levelsConfig;
     Engine::Handle<Core::LevelData> _currentLevelObject;
+    int _currentEntry = -1;
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

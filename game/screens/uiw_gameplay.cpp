@@ -30,6 +30,7 @@
 #include "game/presentation/mcamera.h"
 #include "game/presentation/mtutorial.h"
 #include "game/presentation/ui_tutorial_step.h"
+#include "game/screens/controls.h"
 #include "game/screens/screen_helpers.h"
 #include "game/screens/ui_player_stat_element.h"
 #include "game/screens/ui_reward_animator.h"
@@ -199,13 +200,28 @@ bool UIWGameplay::RoundMenuOpen() const {
 void UIWGameplay::FollowRoundMenu() {
     const bool open = RoundMenuOpen();
     if (_roundRunningGo && _roundRunningGo->ActiveSelf() != open) _roundRunningGo->SetActive(open);
-    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::EventSystem::TextInputActiveNow()) return;
     if (open) {
-        if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
-    } else if (_pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
+        if (Controls::MenuPressed() || Controls::BackPressed())
+            if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
+        return;
+    }
+    if (Controls::MenuPressed() && _pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
         // Not before the tutorial has revealed the button.
         DisplayPausePanel().Forget();
+        return;
     }
+    FollowSpeedControls();
+}
+
+void UIWGameplay::FollowSpeedControls() {
+    Core::TimeController* time = _level ? _level->TimeController() : nullptr;
+    // Only where the speed buttons are shown: the tutorial keeps the round at 1x.
+    if (!time || !_timeScaleNextBtn || !_timeScaleNextBtn->GetSceneObject().ActiveInHierarchy()) return;
+    const int step = Controls::SpeedStep();
+    if (step > 0) time->NextTimeScaleLvl.Fire();
+    if (step < 0) time->PrevTimeScaleLvl.Fire();
+    const int picked = Controls::SpeedPicked();
+    if (picked >= 0) time->TimeScaleLvl = std::min(picked, Core::TimeController::MaxLvl);
 }
 
 Engine::Task<> UIWGameplay::DisplayPausePanel() {

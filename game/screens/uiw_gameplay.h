@@ -5,7 +5,8 @@
 // tutorial for a player who has not completed it.
 //
 // The pause button opens the round menu (UIPPausePanel), which does not stop time: while it is open
-// the HUD shows a "round running" badge. Escape opens and closes it once the button is revealed.
+// the HUD shows a "round running" badge. Escape or a controller's Start opens and closes it once the
+// button is revealed, and B closes it.
 
 #include <utility>
 #include <vector>
@@ -84,12 +85,14 @@ private:
     void WatchFirstClick(Engine::Button* button);
     void SetTimeScaleGroupActive(bool active);
     Engine::Task<> DisplayPausePanel();
-    /// Each frame: the badge follows the round menu; Escape toggles it.
+    /// Each frame: the badge follows the round menu; Escape or Start toggles it, B closes it.
     void FollowRoundMenu();
     /// Each frame: the tower's bar beats while its health is low.
     void PulseHealthBar();
     /// A short pop of a balance counter whose amount went up.
     void PopCounter(Engine::RectTransform* counter);
+    /// The shoulder buttons step the game speed and the keys 1 to 3 pick it, while its buttons show.
+    void FollowSpeedControls();
 
     Engine::Handle<UIPlayerStatElement> _dmgStatElem;
     Engine::Handle<UIPlayerStatElement> _hpStatElem;
