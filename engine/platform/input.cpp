@@ -7,20 +7,13 @@
 namespace Engine {
 namespace {
 
-struct PendingEvent {
-    enum Kind { KeyEv, PointerEv, MoveEv, TextEv } kind;
-    Key key = Key::Space;
-    bool down = false;
-    int id = 0;
-    Vec2 pos;
-    std::string text;
-};
-
 struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, downNow{}, upNow{};
     std::vector<PointerState> pointers;
     std::string text;
-    std::vector<PendingEvent> pending;
+    std::vector<InputEvent> pending;
+    Input::Observer observer;
+    bool replayOwned = false;
     bool multiTouch = true;
     int width = 1080, height = 1920;
     std::optional<Rect> safeArea;
@@ -48,10 +41,17 @@ const std::string& Input::TextThisFrame() { return S().text; }
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 
-void Input::InjectKey(Key key, bool down) { S().pending.push_back({PendingEvent::KeyEv, key, down, 0, {}, {}}); }
-void Input::InjectPointer(int id, Vec2 position, bool down) { S().pending.push_back({PendingEvent::PointerEv, Key::Space, down, id, position, {}}); }
-void Input::InjectPointerMove(int id, Vec2 position) { S().pending.push_back({PendingEvent::MoveEv, Key::Space, false, id, position, {}}); }
-void Input::InjectText(const std::string& utf8) { S().pending.push_back({PendingEvent::TextEv, Key::Space, false, 0, {}, utf8}); }
+void Input::InjectKey(Key key, bool down) { Inject({InputEvent::Kind::Key, key, down, 0, {}, {}}); }
+void Input::InjectPointer(int id, Vec2 position, bool down) { Inject({InputEvent::Kind::Pointer, Key::Space, down, id, position, {}}); }
+void Input::InjectPointerMove(int id, Vec2 position) { Inject({InputEvent::Kind::PointerMove, Key::Space, false, id, position, {}}); }
+void Input::InjectText(const std::string& utf8) { Inject({InputEvent::Kind::Text, Key::Space, false, 0, {}, utf8}); }
+void Input::Inject(const InputEvent& event) {
+    if (!S().replayOwned) S().pending.push_back(event);
+}
+void Input::InjectReplayed(const InputEvent& event) { S().pending.push_back(event); }
+void Input::SetObserver(Observer observer) { S().observer = std::move(observer); }
+void Input::SetReplayOwnsInput(bool owns) { S().replayOwned = owns; }
+bool Input::ReplayOwnsInput() { return S().replayOwned; }
 
 void Input::BeginFrame() {
     InputState& s = S();
@@ -66,45 +66,46 @@ void Input::BeginFrame() {
     }
     auto events = std::move(s.pending);
     s.pending.clear();
+    if (s.observer) s.observer(events);
     for (auto& e : events) {
         switch (e.kind) {
-            case PendingEvent::KeyEv: {
+            case InputEvent::Kind::Key: {
                 int k = static_cast<int>(e.key);
                 if (e.down && !s.held[k]) s.downNow[k] = true;
                 if (!e.down && s.held[k]) s.upNow[k] = true;
                 s.held[k] = e.down;
                 break;
             }
-            case PendingEvent::PointerEv: {
+            case InputEvent::Kind::Pointer: {
                 if (!s.multiTouch && e.id != 0) break;
                 PointerState* p = FindPointer(e.id);
                 if (e.down) {
-                    if (!p) { s.pointers.push_back({e.id, e.pos, {}, false, false, false}); p = &s.pointers.back(); }
-                    p->delta = p->delta + (e.pos - p->position);
-                    p->position = e.pos;
+                    if (!p) { s.pointers.push_back({e.id, e.position, {}, false, false, false}); p = &s.pointers.back(); }
+                    p->delta = p->delta + (e.position - p->position);
+                    p->position = e.position;
                     if (!p->held) p->pressedThisFrame = true;
                     p->held = true;
                 } else if (p) {
-                    p->delta = p->delta + (e.pos - p->position);
-                    p->position = e.pos;
+                    p->delta = p->delta + (e.position - p->position);
+                    p->position = e.position;
                     p->held = false;
                     p->releasedThisFrame = true;
                 }
                 break;
             }
-            case PendingEvent::MoveEv: {
+            case InputEvent::Kind::PointerMove: {
                 if (!s.multiTouch && e.id != 0) break;
                 PointerState* p = FindPointer(e.id);
                 if (!p) {
                     // A hovering mouse: tracked without being down.
-                    s.pointers.push_back({e.id, e.pos, {}, false, false, false});
+                    s.pointers.push_back({e.id, e.position, {}, false, false, false});
                     break;
                 }
-                p->delta = p->delta + (e.pos - p->position);
-                p->position = e.pos;
+                p->delta = p->delta + (e.position - p->position);
+                p->position = e.position;
                 break;
             }
-            case PendingEvent::TextEv: s.text += e.text; break;
+            case InputEvent::Kind::Text: s.text += e.text; break;
         }
     }
     std::stable_sort(s.pointers.begin(), s.pointers.end(), [](auto& a, auto& b) { return a.id < b.id; });
@@ -123,10 +124,21 @@ int Screen::Width() { return S().width; }
 int Screen::Height() { return S().height; }
 Rect Screen::SafeArea() { return S().safeArea.value_or(Rect{0, 0, float(S().width), float(S().height)}); }
 void Screen::SetSize(int width, int height) {
+    if (S().replayOwned) return;
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
 }
-void Screen::SetSafeArea(const Rect& area) { S().safeArea = area; }
-void Screen::ResetSafeArea() { S().safeArea.reset(); }
+void Screen::SetSafeArea(const Rect& area) {
+    if (!S().replayOwned) S().safeArea = area;
+}
+void Screen::ResetSafeArea() {
+    if (!S().replayOwned) S().safeArea.reset();
+}
+std::optional<Rect> Screen::ConfiguredSafeArea() { return S().safeArea; }
+void Screen::SetReplayed(int width, int height, std::optional<Rect> safeArea) {
+    S().width = width > 0 ? width : 1;
+    S().height = height > 0 ? height : 1;
+    S().safeArea = safeArea;
+}
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 // Input phase; headless runs, tests and the console inject the same events. Positions are screen
 // pixels with the origin at the bottom-left (what the UI and the gesture arithmetic expect).
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,18 @@ struct PointerState {
     bool held = false;         ///< down now
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+};
+
+/// One event as it reaches Input from outside (the window, the console, a test, a replay): what a
+/// recording keeps and a replay hands back.
+struct InputEvent {
+    enum class Kind { Key, Pointer, PointerMove, Text };
+    Kind kind = Kind::Key;
+    Key key = Key::Space;  ///< Key
+    bool down = false;     ///< Key, Pointer (false: released)
+    int id = 0;            ///< Pointer, PointerMove
+    Vec2 position;         ///< Pointer, PointerMove: pixels, origin bottom-left
+    std::string text;      ///< Text: UTF-8
 };
 
 class Input {
@@ -44,10 +58,23 @@ public:
     static void InjectPointer(int id, Vec2 position, bool down);
     static void InjectPointerMove(int id, Vec2 position);
     static void InjectText(const std::string& utf8);
+    static void Inject(const InputEvent& event);
+
+    /// Sees every frame's events in the order they apply, at the start of BeginFrame (an empty list
+    /// in a frame without any); what a recording listens to. One observer at a time; empty to stop.
+    using Observer = std::function<void(const std::vector<InputEvent>& events)>;
+    static void SetObserver(Observer observer);
+
+    /// While a replay owns input, events from every other source (the window, the console) are
+    /// dropped and the screen keeps the size the replay gave, so that touching a replay's window
+    /// cannot change the run. Only InjectReplayed and Screen::SetReplayed reach the state.
+    static void SetReplayOwnsInput(bool owns);
+    static bool ReplayOwnsInput();
+    static void InjectReplayed(const InputEvent& event);
 
     /// Moves injected events into this frame's state; called by the Input phase handler.
     static void BeginFrame();
-    /// Clears all state (a new runtime).
+    /// Clears all state (a new runtime), the observer and a replay's ownership included.
     static void Reset();
 };
 
@@ -62,6 +89,11 @@ public:
     static void SetSafeArea(const Rect& area);
     /// Forget a configured safe area: it becomes the whole screen again.
     static void ResetSafeArea();
+    /// Whether a safe area was configured (otherwise SafeArea() is the whole screen).
+    static std::optional<Rect> ConfiguredSafeArea();
+    /// The screen a replay gives (no safe area: the whole screen); the only way to change it while a
+    /// replay owns input (SetSize and the safe-area setters are ignored then).
+    static void SetReplayed(int width, int height, std::optional<Rect> safeArea);
 };
 
 }  // namespace Engine
