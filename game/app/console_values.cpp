@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
+#include "game/app/state_hash.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
@@ -107,6 +108,8 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
     values.Add("tower.hp", [] { return FormatNumber(TowerHealth().CurrentHp.Value()); });
     values.Add("tower.maxhp", [] { return FormatNumber(TowerHealth().MaxHp.Value()); });
     values.Add("tutorial.step", [] { return std::to_string(Need<AppManagers::MTutorial>("MTutorial").CurrentStep.Value()); });
+    values.Add("state.hash", [] { return ComputeStateHash().Total(); });
+    values.Add("state.hash.parts", [] { return ComputeStateHash().Text(); });
     values.Add("colorscheme", [] { return Engine::EnumName(Need<AppManagers::MColorSchemes>("MColorSchemes").CurrentColorScheme().Value()); });
 }
 

@@ -8,7 +8,8 @@ namespace Engine { class Runtime; }
 namespace Oskerra::Quorrin::AppCore {
 
 /// Registers "data.<Field>" for every MData field, "window", "round.active", "wave", "wave.timer",
-/// "kills", "bots", "bullets", "tower.hp", "tower.maxhp", "tutorial.step" and "colorscheme". A value
+/// "kills", "bots", "bullets", "tower.hp", "tower.maxhp", "tutorial.step", "colorscheme", "state.hash"
+/// (game/app/state_hash.h) and "state.hash.parts" (the hash with each part's). A value
 /// that cannot be read yet (its manager or the level is not there) answers the console with an error
 /// saying so.
 void RegisterConsoleValues(Engine::Runtime& runtime);
