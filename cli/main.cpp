@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/balance_command.h"
+#include "cli/balance_lab.h"
 #include "cli/bench_command.h"
 #include "cli/command.h"
 #include "cli/content_command.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     ContentOptions content;
     AddContentCommand(app, content);
     AddReplayCommand(app);
+    AddBalanceCommand(app);
     BenchOptions bench;
     AddBenchCommand(app, bench);
     if (CLI::App* contentCommand = app.get_subcommand("content")) AddImportBalanceCommand(*contentCommand);
