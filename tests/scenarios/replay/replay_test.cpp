@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/storage/key_value_store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,6 +144,40 @@ TEST_F(ReplayTest, ARecordingCutShortReplaysTheFramesItHolds) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("has no end line"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "replay: 1200 frames, 19 hashes checked, all equal\n");
+}
+
+TEST_F(ReplayTest, AReturningPlayersDataIsRecordedAndReplayedWithoutTouchingTheirStore) {
+    const fs::path store = dir / "data" / "player.db";  // --data-dir names the folder of the store itself
+    {
+        fs::create_directories(store.parent_path());
+        Engine::KeyValueStore kv(store.string());
+        kv.SetInt("TutorialCompleted", 1);
+        kv.SetInt("TutorialMenuCompleted", 1);
+        kv.SetInt("Gems", 500);
+        kv.SetInt("PlayerLvlHp", 2);
+        ASSERT_TRUE(kv.Save());
+    }
+    const fs::path script = dir / "menu.txt", file = dir / "menu.qreplay";
+    std::ofstream(script) << "step 2s\nget window\nclick UI/Windows/UIWMain/SafeArea/Tabs/AttackTab/Damage/UpgradeBtn\n"
+                             "click UI/Windows/UIWMain/SafeArea/PlayButton\nstep 12s\nget data.Gems\nquit\n";
+    const Outcome recorded = Quorrin("play --headless --console --quiet --data-dir " + Quoted(dir / "data") + " --record " + Quoted(file), script);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_NE(recorded.out.find("ok UIWMain"), std::string::npos) << recorded.out;
+    const std::string text = Read(file);
+    EXPECT_NE(text.find("\nstore Gems int 500\n"), std::string::npos);
+    EXPECT_NE(text.find("\nstore PlayerLvlHp int 2\n"), std::string::npos);
+
+    auto savedGems = [&store] { return Engine::KeyValueStore(store.string()).GetInt("Gems"); };
+    const int gemsAfterRecording = savedGems();
+    EXPECT_LT(gemsAfterRecording, 500) << "the recorded run bought an upgrade with gems";
+    const Outcome replayed = Quorrin("replay --headless --quiet " + Quoted(file));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find(", all equal"), std::string::npos);
+    EXPECT_EQ(savedGems(), gemsAfterRecording) << "the replay bought it again in the player's own store";
+    // Without the recorded data the game starts another way and the states part at once.
+    const Outcome fresh = Quorrin("replay --headless --quiet " + Quoted(Patched(file, "store Gems int 500\n", "store Gems int 0\n")));
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_NE(fresh.err.find("(economy"), std::string::npos) << fresh.err;
 }
 
 }  // namespace
