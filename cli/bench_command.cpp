@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ using nlohmann::json;
 constexpr double kFrameBudgetMs = 16.7;
 constexpr double kOverheadTarget = 1.5;
 constexpr double kBootTargetMs = 150;
+constexpr double kRenderedP95TargetMs = 25;     // 2,000 bots at 540x960
+constexpr double kRenderedPeakTargetMiB = 400;  // 500 bots at 1080x1920
 
 json StatsJson(const Bench::FrameStats& f) {
     return {{"frames", f.frames}, {"median_ms", f.medianMs}, {"p95_ms", f.p95Ms}, {"mean_ms", f.meanMs}, {"max_ms", f.maxMs}};
@@ -74,17 +77,54 @@ json InChild(const std::function<json()>& work) {
     return parsed;
 }
 
-json GameRun(int bots, bool rendered, const BenchOptions& o) {
+json SplitJson(const Bench::RenderSplit& r) {
+    return {{"ui_pass_ms", r.uiPassMs},   {"gather_ms", r.gatherMs},   {"backend_ms", r.backendMs},
+            {"driver_ms", r.driverMs},    {"wait_ms", r.waitMs},       {"present_ms", r.presentMs}, {"other_threads_cpu_ms", r.otherThreadsCpuMs},
+            {"triangles", r.triangles},   {"draw_calls", r.drawCalls}, {"upload_kib", r.uploadKiB}};
+}
+
+// `row` null: a headless run.
+json GameRun(int bots, const RenderedRow* row, const BenchOptions& o) {
+    const bool rendered = row != nullptr;
+    const RenderedRow size = row ? *row : RenderedRow{};
     return InChild([=] {
         Bench::GameRoundSettings s;
         s.bots = bots, s.rendered = rendered, s.warmupFrames = o.warmupFrames, s.frames = o.frames;
+        s.width = size.width, s.height = size.height;
+        if (rendered && !o.screenshots.empty())
+            s.screenshot = o.screenshots + "/bench-" + std::to_string(bots) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
         const Bench::GameRoundResult r = Bench::RunGameRound(s);
         json j{{"bots", bots}, {"rendered", rendered}, {"ok", r.ok}, {"boot_ms", r.bootMs}, {"boot_frames", r.bootFrames},
                {"frame", StatsJson(r.frame)}, {"average_bots", r.averageBots}, {"average_bullets", r.averageBullets},
                {"kills", r.killsDuringRun}};
+        if (rendered) {
+            j["width"] = size.width;
+            j["height"] = size.height;
+            j["render"] = SplitJson(r.render);
+            if (!s.screenshot.empty()) j["screenshot"] = s.screenshot;
+        }
         if (!r.ok) j["error"] = r.error;
         return j;
     });
+}
+
+// "2000@540x960"
+bool ParseRenderedRow(const std::string& text, RenderedRow& row) {
+    int bots = 0, w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d@%dx%d%c", &bots, &w, &h, &tail) != 3) return false;
+    if (bots <= 0 || w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    row = {bots, w, h};
+    return true;
+}
+
+void PrintSplit(const json& run) {
+    if (!run.value("ok", false) || !run.contains("render")) return;
+    const json& r = run["render"];
+    const std::string what = std::to_string(run.value("bots", 0)) + " @ " + std::to_string(run.value("width", 0)) + "x" + std::to_string(run.value("height", 0));
+    std::printf("| %-16s | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %9.2f | %9.0f | %5.0f | %10.0f |\n", what.c_str(), r.value("ui_pass_ms", 0.0),
+                r.value("gather_ms", 0.0), r.value("backend_ms", 0.0), r.value("driver_ms", 0.0), r.value("wait_ms", 0.0), r.value("present_ms", 0.0),
+                r.value("other_threads_cpu_ms", 0.0), r.value("triangles", 0.0), r.value("draw_calls", 0.0), r.value("upload_kib", 0.0));
 }
 
 json RawRun(int agents, int bullets, const BenchOptions& o) {
@@ -112,11 +152,11 @@ double Median(const json& run) { return run.value("ok", false) ? run["frame"].va
 void PrintRow(const char* what, const json& run, int n) {
     const double mb = run.value("peak_rss_kb", 0L) / 1024.0;
     if (!run.value("ok", false)) {
-        std::printf("| %-24s | %6d | %-42s |\n", what, n, ("failed: " + run.value("error", std::string("?"))).c_str());
+        std::printf("| %-26s | %6d | %-42s |\n", what, n, ("failed: " + run.value("error", std::string("?"))).c_str());
         return;
     }
     const json& f = run["frame"];
-    std::printf("| %-24s | %6d | %9.3f | %9.3f | %9.1f | %8.1f |\n", what, n, f.value("median_ms", 0.0), f.value("p95_ms", 0.0), mb,
+    std::printf("| %-26s | %6d | %9.3f | %9.3f | %9.1f | %8.1f |\n", what, n, f.value("median_ms", 0.0), f.value("p95_ms", 0.0), mb,
                 run.value("average_bullets", 0.0));
 }
 
@@ -125,7 +165,21 @@ void PrintRow(const char* what, const json& run, int n) {
 void AddBenchCommand(CLI::App& app, BenchOptions& o) {
     CLI::App* bench = app.add_subcommand("bench", "Measure frame cost, boot time and memory of the whole game against the raw libraries.");
     bench->add_option("--bots", o.bots, "Live-bot counts of the headless runs")->check(AtLeast(1));
-    bench->add_option("--render-bots", o.renderBots, "Bots of the offscreen-rendered 540x960 run (0: skip it)")->check(AtLeast(0));
+    bench->add_option("--render-bots", o.renderBots, "One offscreen-rendered 540x960 run of this many bots instead of the rendered rows (0: none)")
+        ->check(AtLeast(0));
+    bench->add_option_function<std::vector<std::string>>(
+              "--render",
+              [&o](const std::vector<std::string>& rows) {
+                  o.rendered.clear();
+                  for (const std::string& text : rows) {
+                      RenderedRow row;
+                      if (!ParseRenderedRow(text, row)) throw CLI::ValidationError("--render", "'" + text + "' is not BOTS@WIDTHxHEIGHT (2000@540x960)");
+                      o.rendered.push_back(row);
+                  }
+              },
+              "Offscreen-rendered runs as BOTS@WIDTHxHEIGHT (default: 500@540x960 2000@540x960 500@1080x1920)");
+    bench->add_flag("--rendered-only", o.renderedOnly, "Only the rendered runs: no headless or libraries-alone rows");
+    bench->add_option("--screenshots", o.screenshots, "Write a PNG of each rendered run into this folder (one frame after the timed ones)");
     bench->add_option("--warmup", o.warmupFrames, "Untimed frames before measuring")->check(AtLeast(0));
     bench->add_option("--frames", o.frames, "Timed frames per scenario")->check(AtLeast(1));
     bench->add_flag("--quick", o.quick, "A short smoke run: 5 and 20 bots, 10 frames each");
@@ -142,6 +196,17 @@ int RunBench(const BenchOptions& options) {
         o.warmupFrames = 10;
         o.frames = 10;
     }
+    if (o.renderBots == 0) o.rendered.clear();
+    else if (o.renderBots > 0) o.rendered = {{o.renderBots, 540, 960}};
+    if (o.renderedOnly) o.bots.clear();
+    if (!o.screenshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshots, ec);
+        if (ec) {
+            std::fprintf(stderr, "quorrin: cannot create %s: %s\n", o.screenshots.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     json report;
     report["machine"] = {{"cpu", CpuModel()}, {"cores_online", sysconf(_SC_NPROCESSORS_ONLN)}, {"build", Engine::Build::KindName()}};
     report["settings"] = {{"warmup_frames", o.warmupFrames}, {"frames", o.frames}, {"quick", o.quick}};
@@ -152,13 +217,13 @@ int RunBench(const BenchOptions& options) {
 
     std::printf("Quorrin bench (%s build, %s): %d warm-up and %d timed frames of 1/60 s per scenario\n\n", Engine::Build::KindName(),
                 CpuModel().c_str(), o.warmupFrames, o.frames);
-    std::printf("| %-24s | %6s | %9s | %9s | %9s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "peak MiB", "bullets");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(26, '-').c_str(), std::string(8, '-').c_str(), std::string(11, '-').c_str(),
+    std::printf("| %-26s | %6s | %9s | %9s | %9s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "peak MiB", "bullets");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(10, '-').c_str());
     std::vector<double> boots;  // one per headless run
     std::optional<double> median500, median2000;
     for (int n : o.bots) {
-        json game = GameRun(n, false, o);
+        json game = GameRun(n, nullptr, o);
         PrintRow("game, headless", game, n);
         // The raw run carries as many bullets as the game had in flight on average.
         const int bullets = std::max(1, static_cast<int>(game.value("average_bullets", 0.0) + 0.5));
@@ -175,11 +240,28 @@ int RunBench(const BenchOptions& options) {
         report["game"].push_back(std::move(game));
         report["raw"].push_back(std::move(raw));
     }
-    if (o.renderBots > 0) {
-        json rendered = GameRun(o.renderBots, true, o);
-        PrintRow("game, offscreen 540x960", rendered, o.renderBots);
+    std::vector<json> renderedRuns;
+    for (const RenderedRow& row : o.rendered) {
+        json rendered = GameRun(row.bots, &row, o);
+        const std::string what = "game, offscreen " + std::to_string(row.width) + "x" + std::to_string(row.height);
+        PrintRow(what.c_str(), rendered, row.bots);
         allRan = allRan && rendered.value("ok", false);
+        renderedRuns.push_back(rendered);
         report["game"].push_back(std::move(rendered));
+    }
+    if (!renderedRuns.empty()) {
+        // The main thread's time in a rendered frame that belongs to rendering, split between our
+        // code and the driver; the rasteriser threads' CPU comes on top, beside the frame.
+        std::printf("\nRendering on the main thread, ms per frame (averages over the timed frames):\n\n");
+        std::printf("| %-16s | %7s | %7s | %7s | %7s | %7s | %7s | %9s | %9s | %5s | %10s |\n", "bots @ size", "UI pass", "gather", "backend", "driver",
+                    "waiting", "present", "other CPU", "triangles", "draws", "upload KiB");
+        std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(18, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str());
+        for (const json& run : renderedRuns) PrintSplit(run);
+        std::printf("\nUI pass, gather and backend are our code; driver is inside GL calls (Mesa's driver and its generated vertex code),\n"
+                    "waiting the part of it spent waiting for the rasterisers to finish an earlier frame; other CPU is every other\n"
+                    "thread of the process (Mesa's rasterisers), in CPU ms per frame.\n");
     }
 
     std::printf("\n");
@@ -205,9 +287,35 @@ int RunBench(const BenchOptions& options) {
         targets["growth_500_to_2000_vs_linear"] = {{"measured", growth}, {"target", 1.0}, {"met", growth <= 1.0}};
     }
     if (median2000) targets["frame_2000_headless_ms"] = {{"measured", *median2000}, {"target", kFrameBudgetMs}, {"met", *median2000 <= kFrameBudgetMs}};
-    for (const json& g : report["game"])
-        if (g.value("rendered", false) && g.value("ok", false))
+    for (const json& g : renderedRuns)
+        if (g.value("ok", false))
             targets["frame_rendered_ms"] = {{"bots", g["bots"]}, {"measured", Median(g)}, {"target", kFrameBudgetMs}, {"met", Median(g) <= kFrameBudgetMs}};
+    // The rendered targets, each for the row of its bots and size when that row ran.
+    struct RenderedTarget {
+        const char* name;
+        int bots, width, height;
+        const char* figure;  // "median", "p95" or "peak"
+        double target;
+    };
+    const RenderedTarget renderedTargets[] = {
+        {"rendered_2000_540x960_median_ms", 2000, 540, 960, "median", kFrameBudgetMs},
+        {"rendered_2000_540x960_p95_ms", 2000, 540, 960, "p95", kRenderedP95TargetMs},
+        {"rendered_500_540x960_median_ms", 500, 540, 960, "median", kFrameBudgetMs},
+        {"rendered_500_540x960_p95_ms", 500, 540, 960, "p95", kFrameBudgetMs},
+        {"rendered_500_1080x1920_median_ms", 500, 1080, 1920, "median", kFrameBudgetMs},
+        {"rendered_500_1080x1920_peak_mib", 500, 1080, 1920, "peak", kRenderedPeakTargetMiB},
+    };
+    for (const RenderedTarget& t : renderedTargets)
+        for (const json& g : renderedRuns) {
+            if (!g.value("ok", false) || g.value("bots", 0) != t.bots || g.value("width", 0) != t.width || g.value("height", 0) != t.height) continue;
+            const std::string figure = t.figure;
+            const double measured = figure == "peak" ? g.value("peak_rss_kb", 0L) / 1024.0
+                                    : figure == "p95" ? g["frame"].value("p95_ms", 0.0)
+                                                      : Median(g);
+            targets[t.name] = {{"measured", measured}, {"target", t.target}, {"met", measured <= t.target}};
+            std::printf("%d bots rendered at %dx%d, %s: %.1f %s (target <= %.1f)\n", t.bots, t.width, t.height, t.figure, measured,
+                        figure == "peak" ? "MiB" : "ms", t.target);
+        }
     report["targets"] = targets;
 
     if (!o.out.empty()) {

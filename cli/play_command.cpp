@@ -72,8 +72,9 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
 }
 
 int RunPlay(const PlayOptions& o) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A terminal closed (SIGHUP), Ctrl+\ (SIGQUIT) and a stop from the system (SIGTERM) end the run like
+    // Ctrl+C: through the quit handlers, which save the player's store.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, OnSignal);
     if (!o.quiet) Engine::Log::AddSink(std::make_shared<Engine::StderrSink>(Engine::StderrSink::ColourWanted()));
     if (!o.logFile.empty()) {
         auto file = std::make_shared<Engine::FileSink>(o.logFile);

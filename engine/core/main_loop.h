@@ -63,7 +63,7 @@ public:
     bool Failed() const { return _failed; }
     /// The first failure's message ("" while none).
     const std::string& Failure() const { return _failure; }
-    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM), in registration order.
+    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT), in registration order.
     std::uint64_t AddQuitHandler(Handler handler);
     /// Runs at quit before every handler added with AddQuitHandler (which shut the managers down): for
     /// what must see the run as it ended, such as a recording's last state.

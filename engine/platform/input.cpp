@@ -11,6 +11,7 @@ struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, downNow{}, upNow{};
     std::vector<PointerState> pointers;
     std::string text;
+    float scroll = 0;
     std::vector<InputEvent> pending;
     Input::Observer observer;
     bool replayOwned = false;
@@ -38,6 +39,7 @@ bool Input::GetKeyUp(Key k) { return S().upNow[static_cast<int>(k)]; }
 const std::vector<PointerState>& Input::Pointers() { return S().pointers; }
 const PointerState* Input::PrimaryPointer() { return S().pointers.empty() ? nullptr : &S().pointers.front(); }
 const std::string& Input::TextThisFrame() { return S().text; }
+float Input::ScrollDelta() { return S().scroll; }
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 
@@ -52,12 +54,14 @@ void Input::InjectReplayed(const InputEvent& event) { S().pending.push_back(even
 void Input::SetObserver(Observer observer) { S().observer = std::move(observer); }
 void Input::SetReplayOwnsInput(bool owns) { S().replayOwned = owns; }
 bool Input::ReplayOwnsInput() { return S().replayOwned; }
+void Input::InjectScroll(float steps) { Inject({InputEvent::Kind::Scroll, Key::Space, false, 0, {}, {}, steps}); }
 
 void Input::BeginFrame() {
     InputState& s = S();
     s.downNow.fill(false);
     s.upNow.fill(false);
     s.text.clear();
+    s.scroll = 0;
     // Pointers released last frame are gone; the rest start the frame without edges.
     std::erase_if(s.pointers, [](const PointerState& p) { return !p.held; });
     for (auto& p : s.pointers) {
@@ -106,6 +110,7 @@ void Input::BeginFrame() {
                 break;
             }
             case InputEvent::Kind::Text: s.text += e.text; break;
+            case InputEvent::Kind::Scroll: s.scroll += e.steps; break;
         }
     }
     std::stable_sort(s.pointers.begin(), s.pointers.end(), [](auto& a, auto& b) { return a.id < b.id; });

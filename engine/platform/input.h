@@ -27,13 +27,14 @@ struct PointerState {
 /// One event as it reaches Input from outside (the window, the console, a test, a replay): what a
 /// recording keeps and a replay hands back.
 struct InputEvent {
-    enum class Kind { Key, Pointer, PointerMove, Text };
+    enum class Kind { Key, Pointer, PointerMove, Text, Scroll };
     Kind kind = Kind::Key;
     Key key = Key::Space;  ///< Key
     bool down = false;     ///< Key, Pointer (false: released)
     int id = 0;            ///< Pointer, PointerMove
     Vec2 position;         ///< Pointer, PointerMove: pixels, origin bottom-left
     std::string text;      ///< Text: UTF-8
+    float steps = 0;       ///< Scroll: wheel steps, positive away from the user
 };
 
 class Input {
@@ -50,6 +51,8 @@ public:
     static const PointerState* PrimaryPointer();
     /// Text typed this frame (UTF-8), for input fields.
     static const std::string& TextThisFrame();
+    /// Mouse-wheel steps this frame: positive when the wheel turned away from the user (up a list).
+    static float ScrollDelta();
     static void SetMultiTouchEnabled(bool enabled);
     static bool MultiTouchEnabled();
 
@@ -58,6 +61,7 @@ public:
     static void InjectPointer(int id, Vec2 position, bool down);
     static void InjectPointerMove(int id, Vec2 position);
     static void InjectText(const std::string& utf8);
+    static void InjectScroll(float steps);
     static void Inject(const InputEvent& event);
 
     /// Sees every frame's events in the order they apply, at the start of BeginFrame (an empty list

@@ -154,6 +154,7 @@ std::string EventLine(std::int64_t frame, const InputEvent& e) {
             return fmt::format("pointer {} {} {} {} {}\n", frame, e.down ? "down" : "up", e.id, Float(e.position.x), Float(e.position.y));
         case InputEvent::Kind::PointerMove: return fmt::format("move {} {} {} {}\n", frame, e.id, Float(e.position.x), Float(e.position.y));
         case InputEvent::Kind::Text: return fmt::format("text {} {}\n", frame, Escape(e.text));
+        case InputEvent::Kind::Scroll: return fmt::format("scroll {} {}\n", frame, Float(e.steps));
     }
     return {};
 }
@@ -270,6 +271,13 @@ Replay ParseReplay(const std::string& text, const std::string& name) {
             e.kind = InputEvent::Kind::Text;
             const std::int64_t f = at.Frame();
             e.text = ReplayText::Unescape(at.Rest());
+            r.events.emplace_back(f, e);
+        } else if (word == "scroll") {
+            InputEvent e;
+            e.kind = InputEvent::Kind::Scroll;
+            const std::int64_t f = at.Frame();
+            e.steps = at.Real("the wheel steps");
+            at.End();
             r.events.emplace_back(f, e);
         } else if (word == "screen") {
             const std::int64_t f = at.Frame();

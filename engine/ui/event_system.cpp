@@ -7,10 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 
 namespace Engine {
 namespace {
@@ -160,6 +162,21 @@ void EventSystem::SetSelected(SceneObject* object) {
     if (previous == object) return;
     _selected = object;
     Deliver<DeselectReceiver>(previous, [](DeselectReceiver& r) { r.WhenDeselected(); });
+}
+
+bool EventSystem::TextInputActive() const {
+    if (_textInputEndedFrame == Time::FrameCount()) return true;
+    SceneObject* selected = _selected.Get();
+    auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->IsFocused();
+}
+
+void EventSystem::NoteTextInputEnded() { _textInputEndedFrame = Time::FrameCount(); }
+
+bool EventSystem::TextInputActiveNow() {
+    Runtime* runtime = Runtime::TryCurrent();
+    EventSystem* es = runtime ? runtime->FindService<EventSystem>() : nullptr;
+    return es && es->TextInputActive();
 }
 
 void EventSystem::Press(Track& t, const Vec2& pos) {

@@ -68,6 +68,14 @@ public:
     /// Selects `object` (null clears); the previous selection's DeselectReceivers are told.
     void SetSelected(SceneObject* object);
 
+    /// True while an input field is being edited, and for the rest of the frame in which an edit
+    /// ended: the Return or Escape that ended it belongs to the field, not to a game key binding.
+    bool TextInputActive() const;
+    /// Called by an input field whose edit ends.
+    void NoteTextInputEnded();
+    /// TextInputActive() of the current runtime's event system; false without one.
+    static bool TextInputActiveNow();
+
     /// One frame of pointer processing; the Update phase handler calls it.
     void Process();
 
@@ -92,6 +100,7 @@ private:
     Handle<SceneObject> _lastClicked;
     std::uint64_t _clicks = 0;
     float _dragThreshold = 5;
+    std::int64_t _textInputEndedFrame = -1;
     std::vector<UiElement> _scratch;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The wave clock of a level: from the round start, waves of waveDuration seconds follow each other
-// with timeBetweenWave seconds between them, for as long as the round lasts. All times are game time.
+// with timeBetweenWave seconds between them, for as long as the round lasts: the clock stops when the
+// round stops, however it ended. All times are game time.
 
 #include "engine/async/task.h"
 #include "engine/core/disposable.h"
@@ -42,6 +43,8 @@ private:
     Engine::Handle<AppManagers::MGame> _game;
     Engine::Disposable _timerDisposable;
     Engine::SubscriptionBag _lifetimeDisposables;
+    /// The pauses before the next wave (WaveIncrement's timers); cleared when the round stops.
+    Engine::SubscriptionBag _nextWave;
 };
 
 }  // namespace Oskerra::Quorrin::Core

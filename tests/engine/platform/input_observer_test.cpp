@@ -56,6 +56,7 @@ TEST_F(InputObserverTest, WhileAReplayOwnsInputOnlyItsEventsAndItsScreenGetThrou
     Input::SetReplayOwnsInput(true);
     Screen::SetReplayed(540, 960, Rect{0, 40, 540, 880});
     Input::InjectKey(Key::Space, true);  // the window or the console: dropped
+    Input::InjectScroll(2);
     Screen::SetSize(800, 600);
     Screen::SetSafeArea(Rect{0, 0, 10, 10});
     Screen::ResetSafeArea();
@@ -66,6 +67,7 @@ TEST_F(InputObserverTest, WhileAReplayOwnsInputOnlyItsEventsAndItsScreenGetThrou
     Input::InjectReplayed(press);
     Frames(1);
     EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_EQ(Input::ScrollDelta(), 0);
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
     EXPECT_EQ(Screen::Width(), 540);
     EXPECT_EQ(Screen::Height(), 960);

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Moves while pointer 0 is held (faster on a wider screen), jumps a random height on Space, and
-// grows by the length of what is typed.
+// grows by the length of what is typed and by the wheel's steps.
 class Walker : public Behaviour {
 public:
     float speed = 1, gain = 1;
@@ -34,7 +34,7 @@ protected:
     void EachFrame() override {
         if (Input::PrimaryPointer() && Input::PrimaryPointer()->held) at.x += Time::DeltaTime() * speed * gain * float(Screen::Width()) / 1000;
         if (Input::GetKeyDown(Key::Space)) at.y += float(Random::Range(1, 10));
-        at.z += float(Input::TextThisFrame().size());
+        at.z += float(Input::TextThisFrame().size()) + Input::ScrollDelta();
     }
 };
 
@@ -57,7 +57,7 @@ protected:
         Screen::SetSize(1080, 1920);
     }
 
-    // 40 frames: a press held from frame 3 to 25, Space at frame 8, typing at 20, a "speed 3" command
+    // 40 frames: a press held from frame 3 to 25, Space at frame 8, typing at 20, the wheel at 22, a "speed 3" command
     // before frame 15, a wider screen from frame 30, and frames of other lengths in between.
     void Record() {
         Input::Reset();
@@ -82,6 +82,7 @@ protected:
                 walker->speed = 3;
             }
             if (frame == 20) Input::InjectText("a b\n");
+            if (frame == 22) Input::InjectScroll(-1.5f);
             if (frame == 25) Input::InjectPointer(0, {541, 100}, false);
             if (frame == 30) Screen::SetSize(2000, 1000);
             runtime.Loop().RunFrame(frame % 7 == 0 ? 0.05f : 1.0f / 60.0f);
@@ -154,7 +155,7 @@ TEST_F(ReplayRunTest, TheFileHoldsEachKindOfLineAtItsFrame) {
     const std::string s = text.str();
     for (const char* line : {"seed 7\n", "hash-every 10\n", "store Name\\x20with\\x20space string \\x20two  words\\x20\n", "---\n",
                              "delta 4 0.016666668*3 0.05 0.016666668\n", "screen 1 1080 1920\n", "pointer 3 down 0 540.5 100.25\n",
-                             "key 8 down space\n", "key 9 up space\n", "console 15 speed 3\n", "text 20 a b\\n\n", "pointer 25 up 0 541 100\n",
+                             "key 8 down space\n", "key 9 up space\n", "console 15 speed 3\n", "text 20 a b\\n\n", "scroll 22 -1.5\n", "pointer 25 up 0 541 100\n",
                              "screen 30 2000 1000\n", "\nhash 10 ", "\nend 40\n"})
         EXPECT_NE(s.find(line), std::string::npos) << line << " is not in\n" << s;
 }
@@ -176,6 +177,7 @@ TEST(ReplayFormat, WhatDoesNotReadIsReportedWithItsLine) {
         {head + "key 1 down enter\n", "r:5: unknown key 'enter'"},
         {head + "pointer 0 down 0 1 2\n", "r:5: frames count from 1"},
         {head + "text 1 \\q\n", "bad escape"},
+        {head + "scroll 1 up\n", "r:5: the wheel steps must be a number, not 'up'"},
         {head + "delta 1 0.1\nend 2\n", "r:6: the end line counts 2 frames, the deltas 1"},
         {head + "delta 1 0.1\nend 1\nkey 1 up space\n", "r:7: nothing may follow the end line"},
         {head + "jump 1\n", "r:5: unknown line 'jump'"},
