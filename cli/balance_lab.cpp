@@ -184,8 +184,8 @@ int RunSweep(SweepOptions o) {
         WriteText(fs::path(o.out) / "rounds.csv", rounds);
         WriteText(fs::path(o.out) / "waves.csv", waves);
         WriteText(fs::path(o.out) / "sweep.txt", Description(o, levels, shard, shards, jobs.size()));
-        std::printf("balance sweep: %zu runs, %zu rounds in %.1f s on %d workers -> %s/rounds.csv, %s/waves.csv\n", jobs.size(), roundCount, wall,
-                    parallel, o.out.c_str(), o.out.c_str());
+        std::printf("balance sweep: %zu runs, %zu rounds in %.1f s on %d worker%s -> %s/rounds.csv, %s/waves.csv\n", jobs.size(), roundCount,
+                    wall, parallel, parallel == 1 ? "" : "s", o.out.c_str(), o.out.c_str());
         for (const std::string& f : failures) std::fprintf(stderr, "quorrin balance: a run failed: %s\n", f.c_str());
         if (shards == 1) Charts(o.out, o.noCharts);
         else std::printf("shard %d/%d: put the shards together with `quorrin balance merge --out DIR SHARD_FOLDERS...`\n", shard, shards);

@@ -49,6 +49,7 @@ struct ReplayOptions {
     bool headless = false;
     double speed = 0;  ///< 0: as recorded beside a window, as fast as it goes headless
     bool quiet = false;
+    bool otherContent = false;  ///< replay on content other than the recorded one
 };
 
 std::atomic<bool> g_interrupted{false};
@@ -80,9 +81,13 @@ int RunReplay(const ReplayOptions& o) {
                       ", which may simulate differently; replay it with the version that recorded it.");
         return kExitFailed;
     }
-    if (h.content != content) {
+    if (h.content != content && o.otherContent) {
+        std::fprintf(stderr, "quorrin: %s was recorded with other content (its hash was %s; %s hashes to %s); replaying it on this content.\n",
+                     o.file.c_str(), h.content.c_str(), Engine::ContentRoot::Get().c_str(), content.c_str());
+    } else if (h.content != content) {
         ReportFailure(o.file + " was recorded with other content (its hash was " + h.content + "; " + Engine::ContentRoot::Get() +
-                      " hashes to " + content + "); replay it on the content it was recorded with (--content DIR).");
+                      " hashes to " + content + "); replay it on the content it was recorded with (--content DIR), or with --other-content "
+                      "to find the first frame where the difference shows.");
         return kExitFailed;
     }
     if (!replay.complete)
@@ -189,6 +194,8 @@ void AddReplayCommand(CLI::App& app) {
     cmd->add_option("--speed", o.speed, "Play X times as fast as recorded (default: as recorded in a window, as fast as possible headless)")
         ->check(CLI::PositiveNumber);
     cmd->add_flag("--quiet", o.quiet, "No log on standard error");
+    cmd->add_flag("--other-content", o.otherContent,
+                  "Replay a recording made with other content anyway: after a content edit, the first frame whose state differs is where the edit shows");
     AddContentOption(*cmd);
     cmd->callback([] { ChosenCommand() = [] { return RunReplay(o); }; });
 }

@@ -97,7 +97,11 @@ TEST_F(ReplayTest, AScriptedRoundRecordedThroughTheConsoleReplaysWithEveryHashEq
 
 TEST_F(ReplayTest, TheCommittedRecordingOfTheScriptStillReplays) {
     const Outcome r = Quorrin("replay --headless --quiet " + Quoted(kCommitted));
-    EXPECT_EQ(r.exitCode, 0) << r.err << "\nIf the simulation or the content was changed on purpose, record "
+    // After a content edit the recording is refused; where the edit shows tells whether it was the one meant.
+    const std::string where = r.err.find("recorded with other content") == std::string::npos
+                                  ? std::string()
+                                  : "On this content: " + Quorrin("replay --headless --quiet --other-content " + Quoted(kCommitted)).err;
+    EXPECT_EQ(r.exitCode, 0) << r.err << where << "\nIf the simulation or the content was changed on purpose, record "
                              << kCommitted << " again (the command is at the top of this test's file).";
     EXPECT_EQ(r.out, "replay: 3133 frames, 53 hashes checked, all equal\n");
 }
@@ -131,6 +135,17 @@ TEST_F(ReplayTest, AnotherVersionOrOtherContentIsRefusedAndADifferentStateNamesI
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(ReplayTest, WithOtherContentAskedForTheReplayRunsButAnotherVersionIsStillRefused) {
+    const fs::path file = Record();
+    const Outcome other = Quorrin("replay --headless --quiet --other-content " + Quoted(Patched(file, "\ncontent ", "\ncontent 0")));
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_NE(other.err.find("was recorded with other content"), std::string::npos) << other.err;
+    EXPECT_EQ(other.out, "replay: 3133 frames, 53 hashes checked, all equal\n");
+    const Outcome version = Quorrin("replay --headless --quiet --other-content " + Quoted(Patched(file, "\nversion 0.1.0\n", "\nversion 0.0.9\n")));
+    EXPECT_EQ(version.exitCode, 1);
+    EXPECT_NE(version.err.find("was recorded by version 0.0.9"), std::string::npos) << version.err;
 }
 
 TEST_F(ReplayTest, ARecordingCutShortReplaysTheFramesItHolds) {
