@@ -260,15 +260,33 @@ RoundSummary PlayRound(Player& p, const AutoplayOptions& o, int& menuUpgrades, s
             for (Components::CBot* bot : spawner->SpawnedBots()) live += bot ? 1 : 0;
         return live;
     };
+    // A wave's row is made when its number changes, also from inside a spawn: the first bot of a wave
+    // comes in the frame the wave begins, before this loop looks again, and belongs to that wave.
+    auto reachWave = [&](Core::LevelData& l) {
+        s.waves = l.WaveController() ? l.WaveController()->CurrentWave.Value() + 1 : 0;
+        s.kills = l.KillCounter.Value();
+        while (s.waves > static_cast<int>(waves.size())) {
+            WaveRow w;
+            w.wave = static_cast<int>(waves.size()) + 1;
+            w.start = Engine::Time::GameTime() - start;
+            w.money = data->Money.Value();
+            w.earned = data->Money.Value() - moneyStart + moneySpent;
+            w.gems = data->Gems.Value() - gemsStart;
+            w.kills = s.kills;
+            w.alive = liveBots(l);
+            Components::CPlayer* tower = l.Player();
+            w.towerHp = tower && tower->Health() ? tower->Health()->CurrentHp.Value() : 0;
+            waves.push_back(w);
+        }
+    };
     while (game->RoundIsActive) {
         if (auto* world = Managers::Resolve<AppManagers::MWorld>()) level = world->CurrentLevel.Value().Get();
         if (level) {
-            s.waves = level->WaveController() ? level->WaveController()->CurrentWave.Value() + 1 : 0;
-            s.kills = level->KillCounter.Value();
             if (s.arena.empty()) {
                 s.arena = ArenaName(*level);
                 if (Core::BotSpawner* spawner = level->BotSpawner()) {
                     watching.push_back(spawner->BotAdded.Subscribe([&](Components::CBot* bot) {
+                        reachWave(*level);
                         if (waves.empty()) return;
                         botWave[bot] = waves.size() - 1;
                         ++waves.back().spawned;
@@ -283,19 +301,7 @@ RoundSummary PlayRound(Player& p, const AutoplayOptions& o, int& menuUpgrades, s
                     }));
                 }
             }
-            if (s.waves > static_cast<int>(waves.size())) {
-                WaveRow w;
-                w.wave = s.waves;
-                w.start = Engine::Time::GameTime() - start;
-                w.money = data->Money.Value();
-                w.earned = data->Money.Value() - moneyStart + moneySpent;
-                w.gems = data->Gems.Value() - gemsStart;
-                w.kills = s.kills;
-                w.alive = liveBots(*level);
-                Components::CPlayer* tower = level->Player();
-                w.towerHp = tower && tower->Health() ? tower->Health()->CurrentHp.Value() : 0;
-                waves.push_back(w);
-            }
+            reachWave(*level);
         }
         if (Engine::Time::GameTime() >= nextShop) {
             moneySpent += p.Buy("SafeArea/Bottom/Area", kGroups, [data] { return data->Money.Value(); }, 5, s.upgrades, &s.byStat);
@@ -334,7 +340,7 @@ const std::vector<std::string>& RoundColumns() {
 
 const std::vector<std::string>& WaveColumns() {
     static const std::vector<std::string> columns{"level", "policy", "speed", "seed",   "round", "wave", "start",
-                                                  "money", "earned", "gems",  "kills", "tower_hp", "alive", "clear"};
+                                                  "money", "earned", "gems",  "kills", "tower_hp", "alive", "bots", "clear"};
     return columns;
 }
 
@@ -393,8 +399,8 @@ int RunAutoplay(std::uint64_t seed) {
                     // Cleared: every bot of the wave died, and the next wave began (so no more of them were coming).
                     const bool cleared = w.spawned > 0 && w.died == w.spawned && i + 1 < waves.size();
                     const std::string clear = cleared ? fmt::format("{:.3f}", w.lastDeath - w.start) : std::string();
-                    std::printf("wave,%s,%d,%d,%.3f,%d,%d,%d,%d,%.3f,%d,%s\n", key.c_str(), round, w.wave, w.start, w.money, w.earned, w.gems, w.kills,
-                                w.towerHp, w.alive, clear.c_str());
+                    std::printf("wave,%s,%d,%d,%.3f,%d,%d,%d,%d,%.3f,%d,%d,%s\n", key.c_str(), round, w.wave, w.start, w.money, w.earned, w.gems,
+                                w.kills, w.towerHp, w.alive, w.spawned, clear.c_str());
                 }
                 std::fflush(stdout);
                 total.waves += s.waves, total.kills += s.kills, total.money += s.money, total.gems += s.gems;

@@ -70,6 +70,39 @@ TEST(AutoplayOptions, TheRowsAgreeWithTheSummaryLineAndTheLevelPicksTheArena) {
     EXPECT_EQ(RoundRow("--seed 5")["arena"], "Level1");
 }
 
+// A wave's row counts the bots the waves table sends in it, and its clear time waits for those
+// alone: the first bot of a wave comes in the frame the wave begins, and counted in the wave
+// before it would hold that wave's clear time until the bot died.
+TEST(AutoplayOptions, EachWaveRowCountsTheBotsTheWavesTableSends) {
+    std::map<int, int> table;  // wave -> TotalNumberOfEnemies
+    {
+        std::istringstream in(CliTest::ReadText(std::string(QUORRIN_SOURCE_DIR) + "/content/balance/EnemyBalanceConfig.csv"));
+        std::string line;
+        std::getline(in, line);
+        const std::vector<std::string> header = Cells(line);
+        const auto total = std::find(header.begin(), header.end(), "TotalNumberOfEnemies") - header.begin();
+        while (std::getline(in, line)) {
+            const std::vector<std::string> cells = Cells(line);
+            if (static_cast<std::ptrdiff_t>(cells.size()) > total) table[std::stoi(cells[0])] = std::stoi(cells[static_cast<std::size_t>(total)]);
+        }
+    }
+    const CliTest::Result r = Quorrin("play --headless --autoplay --csv --quiet --seed 1 --level 3");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::vector<std::string>> waves;
+    std::istringstream rows(r.out);
+    for (std::string line; std::getline(rows, line);)
+        if (line.rfind("wave,", 0) == 0) waves.push_back(Cells(line));
+    ASSERT_GT(waves.size(), 8u) << r.out;  // level 3's strongest policy goes past the waves of one fast bot
+    // Every wave but the one the tower fell in has sent all its bots (kind, level, ..., alive, bots, clear).
+    for (std::size_t i = 0; i + 1 < waves.size(); ++i) {
+        const std::vector<std::string>& w = waves[i];
+        ASSERT_GE(w.size(), 15u) << r.out;  // an empty clear time is the last cell
+        SCOPED_TRACE("wave " + w[6]);
+        EXPECT_EQ(std::stoi(w[6]), static_cast<int>(i) + 1);
+        EXPECT_EQ(std::stoi(w[14]), table.at(std::stoi(w[6])));
+    }
+}
+
 TEST(AutoplayOptions, TheStateHashIsPrintedEveryNFramesAndRepeatsWithTheSeed) {
     const std::string args = "play --headless --autoplay --quiet --seed 3 --hash-every 1000";
     const CliTest::Result first = Quorrin(args), second = Quorrin(args), csv = Quorrin(args + " --csv");
