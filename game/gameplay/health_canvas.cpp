@@ -1,6 +1,7 @@
 #include "game/gameplay/health_canvas.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,9 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -17,6 +20,8 @@
 #include "framework/managers/managers.h"
 #include "game/config/installed.h"
 #include "game/config/mconfig.h"
+#include "game/gameplay/combat_feedback_config.h"
+#include "game/gameplay/mworld.h"
 #include "game/gameplay/view_camera.h"
 
 namespace Oskerra::Quorrin::Core {
@@ -38,6 +43,16 @@ std::string DamageText(float dmg) {
     return fmt::format("{}", whole);
 }
 }  // namespace
+
+float HealthCanvas::NumberScale(const Engine::Camera& camera, const Engine::Vec3& at, float fontSize, float canvasScale, float screenShare, int screenWidth,
+                                int screenHeight) {
+    if (camera.IsOrthographic() || !(fontSize > 0) || !(canvasScale > 0) || !(screenShare > 0) || screenWidth <= 0 || screenHeight <= 0) return 1;
+    const float depth = camera.WorldToViewportPoint(at).z;
+    if (!(depth > camera.NearClip())) return 1;
+    const float pixelsPerUnit = static_cast<float>(screenHeight) / (2 * depth * std::tan(camera.FieldOfView() * Engine::kDeg2Rad * 0.5f));
+    const float wanted = screenShare * static_cast<float>(std::min(screenWidth, screenHeight));
+    return std::clamp(wanted / (fontSize * canvasScale * pixelsPerUnit), 0.2f, 10.0f);
+}
 
 Engine::Image* HealthCanvas::FillImg() const { return _fillImg.Get(); }
 
@@ -76,6 +91,27 @@ void HealthCanvas::ShowBar(bool on) {
 void HealthCanvas::FaceView() {
     // Parallel to the view plane (the camera's forward and up), not turned toward the camera's position.
     if (Engine::Transform* cam = _camT.Get()) GetTransform().SetRotation(Engine::Quat::LookRotation(cam->Forward(), cam->Up()));
+    KeepScreenSize();
+}
+
+void HealthCanvas::KeepScreenSize() {
+    // A far camera (a tall phone framing the whole arena) would shrink the bar to a few pixels: the
+    // bar grows until it stands its share of the screen, never below its authored size. Only the
+    // bar: the numbers size themselves, and their offsets stay those of the canvas.
+    const Engine::Camera* camera = Engine::Camera::Main();
+    Engine::SceneObject* bar = _hpBar.Get();
+    auto* rect = bar ? dynamic_cast<Engine::RectTransform*>(&bar->GetTransform()) : nullptr;
+    if (!camera || !rect) return;
+    const auto* world = Managers::Resolve<AppManagers::MWorld>();
+    const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
+    if (!feedback || !(feedback->healthBarScreenHeight > 0)) return;
+    if (!_authoredScaleKept) {
+        _authoredScale = rect->LocalScale();
+        _authoredScaleKept = true;
+    }
+    const float k = NumberScale(*camera, rect->Position(), rect->SizeDelta().y * _authoredScale.y, GetTransform().LossyScale().y,
+                                feedback->healthBarScreenHeight, Engine::Screen::Width(), Engine::Screen::Height());
+    rect->SetLocalScale(_authoredScale * std::max(1.0f, k));
 }
 
 AppManagers::MConfig* HealthCanvas::Config() {
@@ -129,7 +165,16 @@ void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool ve
     Engine::Transform& t = number->GetTransform();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&t)) rect->SetAnchoredPosition(rect->AnchoredPosition() + Engine::Vec2{0, core.takenDmgHpTxtOffset.x});
     t.SetLocalRotation(Engine::Quat::Identity());
-    if (auto* label = number->GetComponentInChildren<Engine::TextLabel>(true)) label->SetText(DamageText(dmg));
+    auto* label = number->GetComponentInChildren<Engine::TextLabel>(true);
+    if (label) label->SetText(DamageText(dmg));
+    // The same size to the eye at any resolution and distance: scaled from the screen, not the canvas.
+    const auto* world = Managers::Resolve<AppManagers::MWorld>();
+    const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
+    if (const Engine::Camera* camera = Engine::Camera::Main(); camera && label && feedback) {
+        const float s = NumberScale(*camera, t.Position(), label->FontSize(), GetTransform().LossyScale().y, feedback->damageNumberScreenHeight,
+                                    Engine::Screen::Width(), Engine::Screen::Height());
+        t.SetLocalScale(t.LocalScale() * s);
+    }
 
     const float height = vehicle ? core.takenDmgHpTxtOffset.y * 3 : core.takenDmgHpTxtOffset.y;
     Engine::Handle<Engine::SceneObject> handle = number;

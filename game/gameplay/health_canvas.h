@@ -7,6 +7,7 @@
 #include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/fwd.h"
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/fwd.h"
@@ -27,6 +28,12 @@ public:
     /// then destroyed. Without MConfig or a number template nothing happens.
     void ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool vehicle);
 
+    /// The local scale that makes a number's text (`fontSize` canvas units on a canvas of world scale
+    /// `canvasScale`) stand `screenShare` of the screen's shorter side tall when seen by `camera` at
+    /// world point `at`; 1 where that cannot be told (orthographic, behind the camera, no screen).
+    static float NumberScale(const Engine::Camera& camera, const Engine::Vec3& at, float fontSize, float canvasScale, float screenShare,
+                             int screenWidth, int screenHeight);
+
     /// The bar object (null when the template sets none) and its fill.
     Engine::SceneObject* HpBar() const { return _hpBar.Get(); }
     Engine::Image* FillImg() const;
@@ -42,6 +49,7 @@ private:
     AppManagers::MConfig* Config();
     void ShowBar(bool on);
     void FaceView();
+    void KeepScreenSize();
 
     Engine::Handle<Engine::SceneObject> _hpBar;
     Engine::Handle<Engine::Image> _fillImg;
@@ -55,6 +63,8 @@ private:
     Engine::SubscriptionBag _lifetimeDisposables;
     // What the canvas shows, kept here so that a frame over many empty canvases reads nothing else.
     bool _barShown = false;
+    Engine::Vec3 _authoredScale;
+    bool _authoredScaleKept = false;
     int _numbersShown = 0;
 };
 

@@ -1,16 +1,20 @@
 #include "game/gameplay/mworld.h"
 
+#include "engine/async/awaitables.h"
 #include "engine/core/errors.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_source.h"
+#include "engine/reactive/streams.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/pool.h"
 #include "game/config/installed.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/combat_feedback_config.h"
 #include "game/gameplay/config_templates.h"
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/level_data.h"
@@ -22,7 +26,9 @@ namespace Oskerra::Quorrin::AppManagers {
 using Trevalo::Core::ManagersCore::Managers;
 
 ENGINE_REFLECT(MWorld, "Oskerra.Quorrin.AppManagers.MWorld") {
-    r.Field("_worldLightGo", &MWorld::_worldLightGo).Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo);
+    r.Field("_worldLightGo", &MWorld::_worldLightGo)
+        .Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo)
+        .Field("_combatFeedback", &MWorld::_combatFeedback);
 }
 
 Engine::Task<> MWorld::ManagerInitialization() {
@@ -125,10 +131,50 @@ Engine::SceneObject* MWorld::SpawnCurrency(const Engine::Vec3& spawnPos, int cou
 }
 
 Engine::ParticleSystem* MWorld::SpawnFx(const Engine::ParticleSystem* fxTemplate, const Engine::Vec3& pos, bool autoDespawn) {
-    Engine::ParticleSystem* fx = Engine::World::Current().Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+    Engine::World& world = Engine::World::Current();
+    if (!autoDespawn || !fxTemplate) {
+        Engine::ParticleSystem* fx = world.Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+        fx->Play();
+        return fx;
+    }
+    Engine::ParticleSystem* fx = nullptr;
+    auto& parked = _parkedFx[fxTemplate];
+    while (!fx && !parked.empty()) {
+        fx = parked.back().Get();
+        parked.pop_back();
+    }
+    if (fx) {
+        fx->GetTransform().SetPosition(pos);
+        fx->GetSceneObject().SetActive(true);
+    } else {
+        fx = world.Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+    }
     fx->Play();
-    if (autoDespawn) Engine::World::Current().Destroy(&fx->GetSceneObject(), fx->Duration() + 1);
+    ParkAfter(fx, fxTemplate, fx->Duration() + 1);
     return fx;
 }
+
+Engine::Task<> MWorld::ParkAfter(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate, float seconds) {
+    // Bound to the world manager: a manager that goes takes its pending parkings with it.
+    co_await Engine::Delay(seconds);
+    Park(fx, fxTemplate);
+}
+
+void MWorld::Park(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate) {
+    Engine::ParticleSystem* p = fx.Get();
+    if (!p || p->GetSceneObject().IsDestroyRequested()) return;
+    p->Stop(true);
+    p->GetSceneObject().SetActive(false);
+    _parkedFx[fxTemplate].push_back(fx);
+}
+
+const Configs::CombatFeedbackConfig* MWorld::CombatFeedback() const { return _combatFeedback.Get(); }
+
+Engine::RectTransform* MWorld::CurrencyTarget(CurrencyType type) const {
+    const int i = type == CurrencyType::Gems ? 1 : 0;
+    return _currencyTargets[i].Get();
+}
+
+void MWorld::SetCurrencyTarget(CurrencyType type, Engine::RectTransform* target) { _currencyTargets[type == CurrencyType::Gems ? 1 : 0] = target; }
 
 }  // namespace Oskerra::Quorrin::AppManagers

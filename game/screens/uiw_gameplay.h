@@ -54,6 +54,13 @@ public:
     /// A 2-image gems flight to the gems text; adds the count on completion.
     void OnGemsPickup(std::pair<int, Engine::Vec3> pickup);
 
+    /// The tower's bar colour for a health fraction: green when healthy, through amber to red as it
+    /// falls (0.6 and above green, 0.35 amber, 0.15 and below red, blended between).
+    static Engine::Color TowerBarColor(float fraction);
+    /// How far the low-health pulse is toward its peak (0..1) at `seconds` of real time: 0 from a
+    /// quarter of the health up, two beats a second below it.
+    static float LowHealthPulse(float fraction, double seconds);
+
     /// True while the round menu (the pause panel) is shown.
     bool RoundMenuOpen() const;
 
@@ -79,6 +86,10 @@ private:
     Engine::Task<> DisplayPausePanel();
     /// Each frame: the badge follows the round menu; Escape toggles it.
     void FollowRoundMenu();
+    /// Each frame: the tower's bar beats while its health is low.
+    void PulseHealthBar();
+    /// A short pop of a balance counter whose amount went up.
+    void PopCounter(Engine::RectTransform* counter);
 
     Engine::Handle<UIPlayerStatElement> _dmgStatElem;
     Engine::Handle<UIPlayerStatElement> _hpStatElem;
@@ -114,6 +125,14 @@ private:
     Engine::Handle<Engine::Sprite> _defenceTabSprite;
     /// Shown while the round menu is open: the round goes on behind it.
     Engine::Handle<Engine::SceneObject> _roundRunningGo;
+    /// Where money and gem packs land on screen (their icons), and the plates that pop when paid.
+    Engine::Handle<Engine::RectTransform> _moneyTarget;
+    Engine::Handle<Engine::RectTransform> _gemsTarget;
+    Engine::Handle<Engine::RectTransform> _moneyCounter;
+    Engine::Handle<Engine::RectTransform> _gemsCounter;
+    float _hpFraction = 1;
+    int _shownMoney = 0;
+    int _shownGems = 0;
 
     Engine::Handle<AppManagers::MData> _data;
     Engine::Handle<AppManagers::MConfig> _config;
