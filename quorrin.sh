@@ -15,10 +15,10 @@ PLAY_PACKAGES=(
   libsqlite3-dev libfontconfig-dev fonts-dejavu-core fonts-material-design-icons-iconfont libcli11-dev
 )
 # What the test suites add: GoogleTest, Google Benchmark, clang for the sanitizer build, python3 for
-# the layer check.
+# the layer check, gnuplot for the balance lab's charts (`quorrin balance sweep`).
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev python3
+  clang libclang-rt-14-dev python3 gnuplot-nox
 )
 
 ensure_packages() {  # ensure_packages PACKAGE...

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "cli/balance_command.h"
+#include "cli/balance_lab.h"
 #include "cli/bench_command.h"
 #include "cli/command.h"
 #include "cli/content_command.h"
 #include "cli/play_command.h"
+#include "cli/replay_command.h"
 #include "engine/assets/content_root.h"
 #include "engine/core/build.h"
 #include "engine/core/log.h"
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     AddPlayCommand(app, play);
     ContentOptions content;
     AddContentCommand(app, content);
+    AddReplayCommand(app);
+    AddBalanceCommand(app);
     BenchOptions bench;
     AddBenchCommand(app, bench);
     if (CLI::App* contentCommand = app.get_subcommand("content")) AddImportBalanceCommand(*contentCommand);

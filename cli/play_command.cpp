@@ -14,6 +14,7 @@
 #include "cli/failure_screen.h"
 #include "cli/game_start.h"
 #include "cli/icon/icon.h"
+#include "cli/replay_command.h"
 #include "engine/automation/console_service.h"
 #include "engine/core/build.h"
 #include "engine/core/log.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
+#include "engine/replay/replay_recorder.h"
 #include "engine/storage/data_directory.h"
 #include "game/app/desktop_window.h"
 
@@ -66,6 +68,7 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_flag("--console", o.console, "Read automation commands on standard input, one answer line each on standard output (README: Console); with --headless the loop steps only when told");
     AddGameStartOptions(*play);
     AddAutoplayOptions(*play);
+    AddRecordOption(*play);
     AddContentOption(*play);
     play->callback([&o] { ChosenCommand() = [&o] { return RunPlay(o); }; });
 }
@@ -86,6 +89,10 @@ int RunPlay(const PlayOptions& o) {
     }
     if (!Engine::Build::kIsDevelopment) Engine::Log::SetEnabled(false);
     if (o.seedGiven) Engine::Random::Seed(o.seed);
+    if (const std::string refused = RecordRefusal(); !refused.empty()) {
+        std::fprintf(stderr, "quorrin: %s\n", refused.c_str());
+        return kExitUsage;
+    }
     if (CurrentAutoplayOptions().enabled) {
         if (!o.headless || o.console) {
             std::fprintf(stderr, "quorrin: --autoplay runs headless and without --console; add --headless.\n");
@@ -153,6 +160,13 @@ int RunPlay(const PlayOptions& o) {
     // cannot start fails the loop, which is reported below like any later failure.
     std::shared_ptr<void> game = StartGame(runtime);
     if (keepPlacement) Oskerra::Quorrin::AppCore::KeepWindowPlacement(runtime, placementFile);
+    std::unique_ptr<Engine::ReplayRecorder> recording;  // --record: finished when the run ends, before the runtime goes
+    try {
+        recording = StartRecording(runtime, o.seedGiven ? o.seed : Engine::RandomGenerator::kDefaultSeed);
+    } catch (const Engine::Error& e) {
+        ReportFailure(e.what());
+        return kExitFailed;
+    }
 
     if (o.console && o.headless) {
         // The console drives the loop: frames run only when a command steps them, so runs repeat.

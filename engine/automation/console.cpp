@@ -168,6 +168,8 @@ Console::Outcome Console::Execute(std::string_view line) {
     line = Trim(line);
     if (line.empty() || line.front() == '#') return {};
     const Words w = SplitWords(line);
+    const bool direct = w[0] == "do" || (w[0] == "click" && w.size() > 1 && w[1] == "--direct");
+    if (direct && _directObserver) _directObserver(line);
     for (const Command& c : CommandTable())
         if (w[0] == c.name) return (this->*c.run)(w, RestAfterCommand(line));
     throw ParseError("unknown command '" + w[0] + "' (commands: " + Joined(Commands()) + ")");

@@ -69,6 +69,11 @@ public:
     /// The command words the console knows, in the order help lists them.
     static const std::vector<std::string>& Commands();
 
+    /// Sees each command that changes the game without going through Input (`do`, `click --direct`)
+    /// just before it runs, with its line: a recording keeps these beside the input events, since
+    /// nothing else would carry them. Empty to stop.
+    void SetDirectCommandObserver(std::function<void(std::string_view line)> observer) { _directObserver = std::move(observer); }
+
 private:
     struct Command;
     static const std::vector<Command>& CommandTable();
@@ -104,6 +109,7 @@ private:
     static std::string Finish(const std::function<std::string()>& then);
 
     Runtime& _runtime;
+    std::function<void(std::string_view)> _directObserver;
     float _stepDelta = 1.0f / 60.0f;
     std::function<bool()> _wait;
     std::function<std::string()> _then;

@@ -64,6 +64,7 @@ void MainLoop::RunHandlers(FramePhase phase) {
 
 void MainLoop::RunFrame(float unscaledDelta) {
     if (!(unscaledDelta >= 0)) unscaledDelta = 0;
+    RunHandlers(FramePhase::FrameStart);
     Clock& c = _clock;
     ++c.frameCount;
     c.unscaledDeltaTime = unscaledDelta;
@@ -124,6 +125,17 @@ std::uint64_t MainLoop::AddQuitHandler(Handler handler) {
     return key;
 }
 
+std::uint64_t MainLoop::AddFirstQuitHandler(Handler handler) {
+    std::uint64_t key = _nextKey++;
+    _quitHandlers.insert(_quitHandlers.begin() + static_cast<std::ptrdiff_t>(_firstQuitHandlers++), {key, std::move(handler)});
+    return key;
+}
+
+void MainLoop::RemoveQuitHandler(std::uint64_t key) {
+    for (auto& h : _quitHandlers)
+        if (h.key == key) h.fn = nullptr;
+}
+
 void MainLoop::Fail(std::string message) {
     // The first failure is the cause; what breaks after it is usually its consequence.
     if (!_failed) {
@@ -136,8 +148,8 @@ void MainLoop::Fail(std::string message) {
 void MainLoop::RunQuitHandlers() {
     if (_quitHandlersRan) return;
     _quitHandlersRan = true;
-    for (auto& h : _quitHandlers)
-        if (h.fn) h.fn();
+    for (std::size_t i = 0; i < _quitHandlers.size(); ++i)
+        if (auto fn = _quitHandlers[i].fn) fn();  // a copy: a handler may remove itself
 }
 
 Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)) {

@@ -18,6 +18,7 @@ namespace Engine {
 /// The phases of one frame, in order. Each phase runs its behaviour hooks (if any), then the
 /// handlers services registered for it, in registration order.
 enum class FramePhase {
+    FrameStart,   ///< before the clock advances: the point between two frames, after whatever ran between them
     Input,        ///< the platform polls events; input state describes this frame from here on
     PhysicsStep,  ///< once per fixed step (0 or more per frame): EachPhysicsStep hooks, then the physics world
     Update,       ///< pending WhenStarted hooks, then EachFrame hooks
@@ -64,6 +65,10 @@ public:
     const std::string& Failure() const { return _failure; }
     /// Runs at quit (normal quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT), in registration order.
     std::uint64_t AddQuitHandler(Handler handler);
+    /// Runs at quit before every handler added with AddQuitHandler (which shut the managers down): for
+    /// what must see the run as it ended, such as a recording's last state.
+    std::uint64_t AddFirstQuitHandler(Handler handler);
+    void RemoveQuitHandler(std::uint64_t key);
     void RunQuitHandlers();
 
     FramePhase CurrentPhase() const { return _phase; }
@@ -80,6 +85,7 @@ private:
     };
     std::map<FramePhase, std::vector<Entry>> _handlers;
     std::vector<Entry> _quitHandlers;
+    std::size_t _firstQuitHandlers = 0;  // how many at the front were added with AddFirstQuitHandler
     std::uint64_t _nextKey = 1;
     double _accumulator = 0;
     int _maxSteps = 8;

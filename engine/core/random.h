@@ -10,7 +10,9 @@ namespace Engine {
 
 class RandomGenerator {
 public:
-    explicit RandomGenerator(std::uint64_t seed = 0x5eed);
+    /// The seed of a generator made without one (and of the global generator until seeded).
+    static constexpr std::uint64_t kDefaultSeed = 0x5eed;
+    explicit RandomGenerator(std::uint64_t seed = kDefaultSeed);
     void Seed(std::uint64_t seed);
     std::uint64_t NextU64();
     /// Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.

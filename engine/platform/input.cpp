@@ -8,25 +8,18 @@
 namespace Engine {
 namespace {
 
-struct PendingEvent {
-    enum Kind { KeyEv, PointerEv, MoveEv, TextEv, ScrollEv, PadButtonEv, PadAxisEv, ControllerEv } kind;
-    Key key = Key::Space;
-    int index = 0;  // pad button or axis
-    bool down = false;
-    int id = 0;
-    Vec2 pos;
-    std::string text;
-};
-
 struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, downNow{}, upNow{};
     std::array<bool, static_cast<int>(PadButton::Count)> padHeld{}, padDownNow{}, padUpNow{};
     std::array<float, static_cast<int>(PadAxis::Count)> axes{};
     int controllers = 0;
+    bool windowFocused = true;
     std::vector<PointerState> pointers;
     std::string text;
     float scroll = 0;
-    std::vector<PendingEvent> pending;
+    std::vector<InputEvent> pending;
+    Input::Observer observer;
+    bool replayOwned = false;
     bool multiTouch = true;
     int width = 1080, height = 1920;
     std::optional<Rect> safeArea;
@@ -54,28 +47,47 @@ const std::string& Input::TextThisFrame() { return S().text; }
 float Input::ScrollDelta() { return S().scroll; }
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
-
 bool Input::GetPadButtonDown(PadButton b) { return S().padDownNow[static_cast<int>(b)]; }
 bool Input::GetPadButton(PadButton b) { return S().padHeld[static_cast<int>(b)]; }
 bool Input::GetPadButtonUp(PadButton b) { return S().padUpNow[static_cast<int>(b)]; }
 float Input::GetPadAxis(PadAxis a) { return S().axes[static_cast<int>(a)]; }
 int Input::ControllerCount() { return S().controllers; }
+bool Input::WindowFocused() { return S().windowFocused; }
 
-void Input::InjectKey(Key key, bool down) { S().pending.push_back({PendingEvent::KeyEv, key, 0, down, 0, {}, {}}); }
-void Input::InjectPointer(int id, Vec2 position, bool down) { S().pending.push_back({PendingEvent::PointerEv, Key::Space, 0, down, id, position, {}}); }
-void Input::InjectPointerMove(int id, Vec2 position) { S().pending.push_back({PendingEvent::MoveEv, Key::Space, 0, false, id, position, {}}); }
-void Input::InjectText(const std::string& utf8) { S().pending.push_back({PendingEvent::TextEv, Key::Space, 0, false, 0, {}, utf8}); }
-void Input::InjectScroll(float steps) { S().pending.push_back({PendingEvent::ScrollEv, Key::Space, 0, false, 0, {steps, 0}, {}}); }
+void Input::InjectKey(Key key, bool down) { Inject({InputEvent::Kind::Key, key, down, 0, {}, {}}); }
+void Input::InjectPointer(int id, Vec2 position, bool down) { Inject({InputEvent::Kind::Pointer, Key::Space, down, id, position, {}}); }
+void Input::InjectPointerMove(int id, Vec2 position) { Inject({InputEvent::Kind::PointerMove, Key::Space, false, id, position, {}}); }
+void Input::InjectText(const std::string& utf8) { Inject({InputEvent::Kind::Text, Key::Space, false, 0, {}, utf8}); }
+void Input::Inject(const InputEvent& event) {
+    if (!S().replayOwned) S().pending.push_back(event);
+}
+void Input::InjectReplayed(const InputEvent& event) { S().pending.push_back(event); }
+void Input::SetObserver(Observer observer) { S().observer = std::move(observer); }
+void Input::SetReplayOwnsInput(bool owns) { S().replayOwned = owns; }
+bool Input::ReplayOwnsInput() { return S().replayOwned; }
+void Input::InjectScroll(float steps) { Inject({InputEvent::Kind::Scroll, Key::Space, false, 0, {}, {}, steps}); }
 void Input::InjectPadButton(PadButton button, bool down) {
-    S().pending.push_back({PendingEvent::PadButtonEv, Key::Space, static_cast<int>(button), down, 0, {}, {}});
+    InputEvent e{InputEvent::Kind::PadButton};
+    e.button = button;
+    e.down = down;
+    Inject(e);
 }
 void Input::InjectPadAxis(PadAxis axis, float value) {
     const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
-    value = std::clamp(std::isfinite(value) ? value : 0.0f, trigger ? 0.0f : -1.0f, 1.0f);
-    S().pending.push_back({PendingEvent::PadAxisEv, Key::Space, static_cast<int>(axis), false, 0, {value, 0}, {}});
+    InputEvent e{InputEvent::Kind::PadAxis};
+    e.axis = axis;
+    e.value = std::clamp(std::isfinite(value) ? value : 0.0f, trigger ? 0.0f : -1.0f, 1.0f);
+    Inject(e);
 }
 void Input::InjectControllerConnected(bool connected) {
-    S().pending.push_back({PendingEvent::ControllerEv, Key::Space, 0, connected, 0, {}, {}});
+    InputEvent e{InputEvent::Kind::Controller};
+    e.down = connected;
+    Inject(e);
+}
+void Input::InjectWindowFocus(bool focused) {
+    InputEvent e{InputEvent::Kind::Focus};
+    e.down = focused;
+    Inject(e);
 }
 
 void Input::BeginFrame() {
@@ -94,53 +106,59 @@ void Input::BeginFrame() {
     }
     auto events = std::move(s.pending);
     s.pending.clear();
+    if (s.observer) s.observer(events);
     for (auto& e : events) {
         switch (e.kind) {
-            case PendingEvent::KeyEv: {
+            case InputEvent::Kind::Key: {
                 int k = static_cast<int>(e.key);
                 if (e.down && !s.held[k]) s.downNow[k] = true;
                 if (!e.down && s.held[k]) s.upNow[k] = true;
                 s.held[k] = e.down;
                 break;
             }
-            case PendingEvent::PointerEv: {
+            case InputEvent::Kind::Pointer: {
                 if (!s.multiTouch && e.id != 0) break;
                 PointerState* p = FindPointer(e.id);
                 if (e.down) {
-                    if (!p) { s.pointers.push_back({e.id, e.pos, {}, false, false, false}); p = &s.pointers.back(); }
-                    p->delta = p->delta + (e.pos - p->position);
-                    p->position = e.pos;
+                    if (!p) { s.pointers.push_back({e.id, e.position, {}, false, false, false}); p = &s.pointers.back(); }
+                    p->delta = p->delta + (e.position - p->position);
+                    p->position = e.position;
                     if (!p->held) p->pressedThisFrame = true;
                     p->held = true;
                 } else if (p) {
-                    p->delta = p->delta + (e.pos - p->position);
-                    p->position = e.pos;
+                    p->delta = p->delta + (e.position - p->position);
+                    p->position = e.position;
                     p->held = false;
                     p->releasedThisFrame = true;
                 }
                 break;
             }
-            case PendingEvent::MoveEv: {
+            case InputEvent::Kind::PointerMove: {
                 if (!s.multiTouch && e.id != 0) break;
                 PointerState* p = FindPointer(e.id);
                 if (!p) {
                     // A hovering mouse: tracked without being down.
-                    s.pointers.push_back({e.id, e.pos, {}, false, false, false});
+                    s.pointers.push_back({e.id, e.position, {}, false, false, false});
                     break;
                 }
-                p->delta = p->delta + (e.pos - p->position);
-                p->position = e.pos;
+                p->delta = p->delta + (e.position - p->position);
+                p->position = e.position;
                 break;
             }
-            case PendingEvent::PadButtonEv: {
-                const int b = e.index;
+            case InputEvent::Kind::PadButton: {
+                const int b = static_cast<int>(e.button);
+                if (b < 0 || b >= static_cast<int>(PadButton::Count)) break;
                 if (e.down && !s.padHeld[b]) s.padDownNow[b] = true;
                 if (!e.down && s.padHeld[b]) s.padUpNow[b] = true;
                 s.padHeld[b] = e.down;
                 break;
             }
-            case PendingEvent::PadAxisEv: s.axes[e.index] = e.pos.x; break;
-            case PendingEvent::ControllerEv:
+            case InputEvent::Kind::PadAxis: {
+                const int a = static_cast<int>(e.axis);
+                if (a >= 0 && a < static_cast<int>(PadAxis::Count)) s.axes[a] = e.value;
+                break;
+            }
+            case InputEvent::Kind::Controller:
                 s.controllers = std::max(0, s.controllers + (e.down ? 1 : -1));
                 if (s.controllers == 0) {
                     // The last controller went: nothing stays held or tilted.
@@ -150,8 +168,9 @@ void Input::BeginFrame() {
                     s.axes.fill(0.0f);
                 }
                 break;
-            case PendingEvent::TextEv: s.text += e.text; break;
-            case PendingEvent::ScrollEv: s.scroll += e.pos.x; break;
+            case InputEvent::Kind::Focus: s.windowFocused = e.down; break;
+            case InputEvent::Kind::Text: s.text += e.text; break;
+            case InputEvent::Kind::Scroll: s.scroll += e.steps; break;
         }
     }
     std::stable_sort(s.pointers.begin(), s.pointers.end(), [](auto& a, auto& b) { return a.id < b.id; });
@@ -170,10 +189,21 @@ int Screen::Width() { return S().width; }
 int Screen::Height() { return S().height; }
 Rect Screen::SafeArea() { return S().safeArea.value_or(Rect{0, 0, float(S().width), float(S().height)}); }
 void Screen::SetSize(int width, int height) {
+    if (S().replayOwned) return;
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
 }
-void Screen::SetSafeArea(const Rect& area) { S().safeArea = area; }
-void Screen::ResetSafeArea() { S().safeArea.reset(); }
+void Screen::SetSafeArea(const Rect& area) {
+    if (!S().replayOwned) S().safeArea = area;
+}
+void Screen::ResetSafeArea() {
+    if (!S().replayOwned) S().safeArea.reset();
+}
+std::optional<Rect> Screen::ConfiguredSafeArea() { return S().safeArea; }
+void Screen::SetReplayed(int width, int height, std::optional<Rect> safeArea) {
+    S().width = width > 0 ? width : 1;
+    S().height = height > 0 ? height : 1;
+    S().safeArea = safeArea;
+}
 
 }  // namespace Engine

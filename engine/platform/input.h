@@ -4,6 +4,8 @@
 // are screen pixels with the origin at the bottom-left (what the UI and the gesture arithmetic
 // expect). Every connected controller feeds the same buttons and axes: the game sees one pad.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,22 @@ struct PointerState {
     bool held = false;         ///< down now
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
+};
+
+/// One event as it reaches Input from outside (the window, the console, a test, a replay): what a
+/// recording keeps and a replay hands back.
+struct InputEvent {
+    enum class Kind { Key, Pointer, PointerMove, Text, Scroll, PadButton, PadAxis, Controller, Focus };
+    Kind kind = Kind::Key;
+    Key key = Key::Space;  ///< Key
+    bool down = false;     ///< Key, Pointer, PadButton (false: released); Controller: connected; Focus: gained
+    int id = 0;            ///< Pointer, PointerMove
+    Vec2 position;         ///< Pointer, PointerMove: pixels, origin bottom-left
+    std::string text;      ///< Text: UTF-8
+    float steps = 0;       ///< Scroll: wheel steps, positive away from the user
+    PadButton button = PadButton::A;  ///< PadButton
+    PadAxis axis = PadAxis::LeftX;    ///< PadAxis
+    float value = 0;                  ///< PadAxis: the axis's position
 };
 
 class Input {
@@ -57,6 +75,9 @@ public:
     static float GetPadAxis(PadAxis axis);
     /// Controllers connected now (the window backend follows them as they come and go).
     static int ControllerCount();
+    /// Whether the window has the keyboard focus, as its focus events said (true until one says not);
+    /// an input like any other, so that a recording keeps it.
+    static bool WindowFocused();
 
     // Events, applied at the start of the next frame's Input phase (or at once with ApplyNow for tests).
     static void InjectKey(Key key, bool down);
@@ -70,10 +91,24 @@ public:
     /// A controller came (true) or went; its buttons are released and its axes centred when the last
     /// one goes.
     static void InjectControllerConnected(bool connected);
+    static void InjectWindowFocus(bool focused);
+    static void Inject(const InputEvent& event);
+
+    /// Sees every frame's events in the order they apply, at the start of BeginFrame (an empty list
+    /// in a frame without any); what a recording listens to. One observer at a time; empty to stop.
+    using Observer = std::function<void(const std::vector<InputEvent>& events)>;
+    static void SetObserver(Observer observer);
+
+    /// While a replay owns input, events from every other source (the window, the console) are
+    /// dropped and the screen keeps the size the replay gave, so that touching a replay's window
+    /// cannot change the run. Only InjectReplayed and Screen::SetReplayed reach the state.
+    static void SetReplayOwnsInput(bool owns);
+    static bool ReplayOwnsInput();
+    static void InjectReplayed(const InputEvent& event);
 
     /// Moves injected events into this frame's state; called by the Input phase handler.
     static void BeginFrame();
-    /// Clears all state (a new runtime).
+    /// Clears all state (a new runtime), the observer and a replay's ownership included.
     static void Reset();
 };
 
@@ -88,6 +123,11 @@ public:
     static void SetSafeArea(const Rect& area);
     /// Forget a configured safe area: it becomes the whole screen again.
     static void ResetSafeArea();
+    /// Whether a safe area was configured (otherwise SafeArea() is the whole screen).
+    static std::optional<Rect> ConfiguredSafeArea();
+    /// The screen a replay gives (no safe area: the whole screen); the only way to change it while a
+    /// replay owns input (SetSize and the safe-area setters are ignored then).
+    static void SetReplayed(int width, int height, std::optional<Rect> safeArea);
 };
 
 }  // namespace Engine

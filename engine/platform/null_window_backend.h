@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime_options.h"
+#include "engine/platform/input.h"
 #include "engine/platform/window_backend.h"
 
 namespace Engine {
@@ -26,7 +27,10 @@ public:
     /// At the origin, the screen's size.
     WindowPlacement Placement() const override;
     /// As a desktop window losing or getting back the keyboard (tests).
-    void SetFocused(bool focused) { _focused = focused; }
+    void SetFocused(bool focused) {
+        if (focused != _focused) Input::InjectWindowFocus(focused);
+        _focused = focused;
+    }
     /// Records the address and reports success, as a device that opened it would.
     bool OpenUrl(const std::string& url) override;
 

@@ -301,8 +301,15 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e, MainLoop& loop) {
                     RefreshPlacement();
                     break;
                 case SDL_WINDOWEVENT_MOVED: RefreshPlacement(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+                // Through input, so that a recording keeps the pause a lost focus makes.
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    Input::InjectWindowFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    Input::InjectWindowFocus(false);
+                    break;
                 default: break;
             }
             break;

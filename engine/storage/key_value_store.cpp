@@ -71,6 +71,13 @@ std::optional<KeyValueStore::Kind> KeyValueStore::KindOf(const std::string& key)
     return it->second.kind;
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) keys.push_back(key);
+    return keys;
+}
+
 void KeyValueStore::DeleteKey(const std::string& key) {
     if (_values.erase(key) == 0) return;
     _dirty.erase(key);

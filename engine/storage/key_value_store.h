@@ -53,6 +53,8 @@ public:
     /// Deletes every key (on disk at the next Save()).
     void DeleteAll();
     std::size_t Count() const { return _values.size(); }
+    /// Every key, sorted.
+    std::vector<std::string> Keys() const;
 
     /// Writes every change since the last save in one transaction, then refreshes the backup.
     /// On failure logs the error, keeps the previous save on disk and the changes in memory, and

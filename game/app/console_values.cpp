@@ -19,6 +19,7 @@
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
 #include "engine/assets/json_text.h"
+#include "game/app/state_hash.h"
 #include "game/config/mdata.h"
 #include "game/config/run_history.h"
 #include "game/gameplay/bot_spawner.h"
@@ -197,6 +198,8 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
         for (std::int32_t best : h.BestWaveByArena) out += (out.empty() ? "" : ",") + std::to_string(best);
         return out.empty() ? std::string("none") : out;
     });
+    values.Add("state.hash", [] { return ComputeStateHash().Total(); });
+    values.Add("state.hash.parts", [] { return ComputeStateHash().Text(); });
     values.Add("colorscheme", [] { return Engine::EnumName(Need<AppManagers::MColorSchemes>("MColorSchemes").CurrentColorScheme().Value()); });
 }
 

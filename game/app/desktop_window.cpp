@@ -11,6 +11,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/core/runtime_options.h"
 #include "engine/core/time.h"
+#include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 
 namespace Oskerra::Quorrin::AppCore {
@@ -78,8 +79,7 @@ void Apply(const Engine::WindowPlacement& p, Engine::WindowOptions& options) {
 
 void FollowWindowFocus(Engine::Runtime& runtime) {
     auto pause = std::make_shared<FocusPause>();
-    Engine::Platform& platform = runtime.Service<Engine::Platform>();
-    runtime.Loop().AddHandler(Engine::FramePhase::Update, [pause, &platform] { pause->Follow(platform.Backend().HasFocus()); });
+    runtime.Loop().AddHandler(Engine::FramePhase::Update, [pause] { pause->Follow(Engine::Input::WindowFocused()); });
 }
 
 void KeepWindowPlacement(Engine::Runtime& runtime, const std::string& placementFile) {
