@@ -5,8 +5,10 @@
 // ends; bots the tower kills are replaced through the level's BotSpawner with the current wave's row,
 // so the count stays at the target and the death, drop and pack paths keep running.
 
+#include <functional>
 #include <string>
 
+#include "bench/game/scenarios/bench_arena.h"
 #include "bench/game/scenarios/frame_stats.h"
 
 namespace Quorrin::Bench {
@@ -16,6 +18,7 @@ struct GameRoundSettings {
     int warmupFrames = 300;    ///< frames stepped (untimed) after the first spawn so bots reach the tower
     int frames = 300;          ///< timed frames
     bool rendered = false;     ///< render every frame into a 540x960 window on SDL's offscreen driver
+    Arena arena = Arena::Standard;
 };
 
 struct GameRoundResult {
@@ -28,6 +31,12 @@ struct GameRoundResult {
     double averageBullets = 0;     ///< live bullets, sampled every 10th timed frame
     int killsDuringRun = 0;        ///< bots the tower killed during warm-up and timing
 };
+
+/// Boots the real content headless in a fresh runtime as a returning player and steps until the
+/// main menu is the current window, then calls `atMenu` with the boot's wall time (before the
+/// runtime is torn down); returns that time in milliseconds, or a negative value (with `error` set)
+/// when the menu never opened. `quorrin bench` times a whole process launched to this point.
+double BootToMenu(std::string& error, const std::function<void(double bootMs)>& atMenu = {});
 
 /// Runs one scenario in a fresh runtime of this process. Game statics are reset afterwards, so
 /// several runs may follow each other (the bench command still forks one process per run to
