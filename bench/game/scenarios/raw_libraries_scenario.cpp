@@ -153,6 +153,7 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
             if (s.physics) {
                 auto* body = a->AddComponent<Engine::RigidBody>();
                 body->SetIsKinematic(true);
+                body->SetDetectOnly(true);  // as in the bot templates: only bullets reach them
                 body->SetUseGravity(false);
                 auto* box = a->AddComponent<Engine::BoxCollider>();
                 box->SetCenter(kind.boxCenter);

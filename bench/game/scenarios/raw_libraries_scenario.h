@@ -1,6 +1,6 @@
 #pragma once
-// The libraries alone: N navigation agents with kinematic box bodies placed where the game row
-// places its bots (the first arena's spawn ring, or the large arena's wide ring), in the game row's
+// The libraries alone: N navigation agents with kinematic box bodies, detect-only as in the bot
+// templates, placed where the game row places its bots (the first arena's spawn ring, or the large arena's wide ring), in the game row's
 // mix of regular, fast and big bots, walking around the obstacles toward the tower (the slow kinds
 // stopping at attack distance, the fast ones aiming past it), and a pool of trigger bullets fired
 // from the tower at them (each removed on its first contact or after 5 s). The shapes, speeds and
