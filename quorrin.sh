@@ -12,7 +12,7 @@ PLAY_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libstb-dev
-  libsqlite3-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
+  libsqlite3-dev libfontconfig-dev fonts-dejavu-core fonts-material-design-icons-iconfont libcli11-dev
 )
 # What the test suites add: GoogleTest, Google Benchmark, clang for the sanitizer build, python3 for
 # the layer check.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -38,6 +39,8 @@ constexpr double kFrame3000P95TargetMs = 20;
 constexpr double kPeak10000TargetMiB = 400;
 constexpr double kMaxFrame10000TargetMs = 150;
 constexpr double kBootTargetMs = 150;
+constexpr double kRenderedP95TargetMs = 25;     // 2,000 bots at 540x960
+constexpr double kRenderedPeakTargetMiB = 400;  // 500 bots at 1080x1920
 
 json StatsJson(const Bench::FrameStats& f) {
     return {{"frames", f.frames}, {"median_ms", f.medianMs}, {"p95_ms", f.p95Ms}, {"mean_ms", f.meanMs}, {"max_ms", f.maxMs}};
@@ -85,17 +88,54 @@ json InChild(const std::function<json()>& work) {
     return parsed;
 }
 
-json GameRun(int bots, bool rendered, Bench::Arena arena, const BenchOptions& o) {
+json SplitJson(const Bench::RenderSplit& r) {
+    return {{"ui_pass_ms", r.uiPassMs},   {"gather_ms", r.gatherMs},   {"backend_ms", r.backendMs},
+            {"driver_ms", r.driverMs},    {"wait_ms", r.waitMs},       {"present_ms", r.presentMs}, {"other_threads_cpu_ms", r.otherThreadsCpuMs},
+            {"triangles", r.triangles},   {"draw_calls", r.drawCalls}, {"upload_kib", r.uploadKiB}};
+}
+
+// `row` null: a headless run.
+json GameRun(int bots, const RenderedRow* row, Bench::Arena arena, const BenchOptions& o) {
+    const bool rendered = row != nullptr;
+    const RenderedRow size = row ? *row : RenderedRow{};
     return InChild([=] {
         Bench::GameRoundSettings s;
         s.bots = bots, s.rendered = rendered, s.warmupFrames = o.warmupFrames, s.frames = o.frames, s.arena = arena;
+        s.width = size.width, s.height = size.height;
+        if (rendered && !o.screenshots.empty())
+            s.screenshot = o.screenshots + "/bench-" + std::to_string(bots) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
         const Bench::GameRoundResult r = Bench::RunGameRound(s);
         json j{{"bots", bots}, {"rendered", rendered}, {"ok", r.ok}, {"boot_ms", r.bootMs}, {"boot_frames", r.bootFrames},
                {"frame", StatsJson(r.frame)}, {"average_bots", r.averageBots}, {"average_bullets", r.averageBullets},
                {"kills", r.killsDuringRun}};
+        if (rendered) {
+            j["width"] = size.width;
+            j["height"] = size.height;
+            j["render"] = SplitJson(r.render);
+            if (!s.screenshot.empty()) j["screenshot"] = s.screenshot;
+        }
         if (!r.ok) j["error"] = r.error;
         return j;
     });
+}
+
+// "2000@540x960"
+bool ParseRenderedRow(const std::string& text, RenderedRow& row) {
+    int bots = 0, w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d@%dx%d%c", &bots, &w, &h, &tail) != 3) return false;
+    if (bots <= 0 || w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    row = {bots, w, h};
+    return true;
+}
+
+void PrintSplit(const json& run) {
+    if (!run.value("ok", false) || !run.contains("render")) return;
+    const json& r = run["render"];
+    const std::string what = std::to_string(run.value("bots", 0)) + " @ " + std::to_string(run.value("width", 0)) + "x" + std::to_string(run.value("height", 0));
+    std::printf("| %-16s | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %7.2f | %9.2f | %9.0f | %5.0f | %10.0f |\n", what.c_str(), r.value("ui_pass_ms", 0.0),
+                r.value("gather_ms", 0.0), r.value("backend_ms", 0.0), r.value("driver_ms", 0.0), r.value("wait_ms", 0.0), r.value("present_ms", 0.0),
+                r.value("other_threads_cpu_ms", 0.0), r.value("triangles", 0.0), r.value("draw_calls", 0.0), r.value("upload_kib", 0.0));
 }
 
 json RawRun(int agents, int bullets, bool physics, Bench::Arena arena, const BenchOptions& o) {
@@ -233,6 +273,12 @@ json Summarise(const std::vector<json>& runs) {
         for (const json& r : runs) boots.push_back(r.value("boot_ms", 0.0));
         row["range"]["boot_ms"] = Spread(boots).Json();
     }
+    if (row.contains("render"))
+        for (auto& [key, value] : row["render"].items()) {
+            std::vector<double> v;
+            for (const json& r : runs) v.push_back(r["render"].value(key, 0.0));
+            value = MedianOf(v);
+        }
     row["runs"] = runs;
     return row;
 }
@@ -245,7 +291,7 @@ std::string Cell(const Spread& s, int decimals) {
 
 void PrintRow(const char* what, const json& row, int n) {
     if (!row.value("ok", false)) {
-        std::printf("| %-24s | %6d | %-80s |\n", what, n, ("failed: " + row.value("error", std::string("?"))).c_str());
+        std::printf("| %-26s | %6d | %-80s |\n", what, n, ("failed: " + row.value("error", std::string("?"))).c_str());
         return;
     }
     const json& range = row["range"];
@@ -255,7 +301,7 @@ void PrintRow(const char* what, const json& row, int n) {
         return s;
     };
     const int decimals = row["frame"].value("median_ms", 0.0) < 10 ? 3 : 2;
-    std::printf("| %-24s | %6d | %-24s | %-24s | %9.*f | %-20s | %8.1f |\n", what, n, Cell(spread("median_ms"), decimals).c_str(),
+    std::printf("| %-26s | %6d | %-24s | %-24s | %9.*f | %-20s | %8.1f |\n", what, n, Cell(spread("median_ms"), decimals).c_str(),
                 Cell(spread("p95_ms"), decimals).c_str(), decimals, row["frame"].value("max_ms", 0.0), Cell(spread("peak_mib"), 1).c_str(),
                 row.value("average_bullets", 0.0));
 }
@@ -294,7 +340,21 @@ void AddBenchCommand(CLI::App& app, BenchOptions& o) {
     CLI::App* bench = app.add_subcommand("bench", "Measure frame cost, boot time and memory of the whole game against the raw libraries.");
     bench->add_option("--bots", o.bots, "Live-bot counts of the headless runs (default 50, 500, 2000; 3000, 10000 in the large arena)")
         ->check(AtLeast(1));
-    bench->add_option("--render-bots", o.renderBots, "Bots of the offscreen-rendered 540x960 run (0: skip it)")->check(AtLeast(0));
+    bench->add_option("--render-bots", o.renderBots, "One offscreen-rendered 540x960 run of this many bots instead of the rendered rows (0: none)")
+        ->check(AtLeast(0));
+    bench->add_option_function<std::vector<std::string>>(
+              "--render",
+              [&o](const std::vector<std::string>& rows) {
+                  o.rendered.clear();
+                  for (const std::string& text : rows) {
+                      RenderedRow row;
+                      if (!ParseRenderedRow(text, row)) throw CLI::ValidationError("--render", "'" + text + "' is not BOTS@WIDTHxHEIGHT (2000@540x960)");
+                      o.rendered.push_back(row);
+                  }
+              },
+              "Offscreen-rendered runs as BOTS@WIDTHxHEIGHT (default: 500@540x960 2000@540x960 500@1080x1920)");
+    bench->add_flag("--rendered-only", o.renderedOnly, "Only the rendered runs: no headless or libraries-alone rows, no launch");
+    bench->add_option("--screenshots", o.screenshots, "Write a PNG of each rendered run into this folder (one frame after the timed ones)");
     bench->add_option("--warmup", o.warmupFrames, "Untimed frames before measuring")->check(AtLeast(0));
     bench->add_option("--frames", o.frames, "Timed frames per scenario")->check(AtLeast(1));
     bench->add_option("--runs", o.runs, "Repetitions of the whole set of scenarios; figures are medians over them with their range (default 5)")
@@ -325,6 +385,17 @@ int RunBench(const BenchOptions& options) {
         o.frames = 10;
         if (!o.runsGiven) o.runs = 1;
     }
+    if (o.renderBots == 0) o.rendered.clear();
+    else if (o.renderBots > 0) o.rendered = {{o.renderBots, 540, 960}};
+    if (o.renderedOnly) o.bots.clear();
+    if (!o.screenshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshots, ec);
+        if (ec) {
+            std::fprintf(stderr, "quorrin: cannot create %s: %s\n", o.screenshots.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     json report;
     report["machine"] = {{"cpu", CpuModel()}, {"cores_online", sysconf(_SC_NPROCESSORS_ONLN)}, {"build", Engine::Build::KindName()}};
     report["settings"] = {{"warmup_frames", o.warmupFrames}, {"frames", o.frames}, {"quick", o.quick}, {"runs", o.runs},
@@ -337,25 +408,25 @@ int RunBench(const BenchOptions& options) {
     // Every run measures every row once, back to back, so that the rows of one run share the
     // machine's state of the moment: ratios are taken run by run.
     std::map<int, std::vector<json>> gameRuns, rawRuns, crowdRuns;
-    std::vector<json> renderedRuns;
+    std::vector<std::vector<json>> renderedRuns(o.rendered.size());
     std::vector<double> launches;
     for (int run = 0; run < o.runs; ++run) {
         if (o.runs > 1) std::fprintf(stderr, "quorrin bench: run %d of %d\n", run + 1, o.runs);
-        launches.push_back(LaunchRun());
+        if (!o.renderedOnly) launches.push_back(LaunchRun());
         for (int n : o.bots) {
-            json game = GameRun(n, false, arena, o);
+            json game = GameRun(n, nullptr, arena, o);
             // The raw run carries as many bullets as the game had in flight on average.
             const int bullets = std::max(1, static_cast<int>(game.value("average_bullets", 0.0) + 0.5));
             gameRuns[n].push_back(std::move(game));
             rawRuns[n].push_back(RawRun(n, bullets, true, arena, o));
             crowdRuns[n].push_back(RawRun(n, 0, false, arena, o));
         }
-        if (o.renderBots > 0) renderedRuns.push_back(GameRun(o.renderBots, true, arena, o));
+        for (std::size_t i = 0; i < o.rendered.size(); ++i) renderedRuns[i].push_back(GameRun(o.rendered[i].bots, &o.rendered[i], arena, o));
     }
 
-    std::printf("| %-24s | %6s | %-24s | %-24s | %9s | %-20s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "max ms", "peak MiB",
+    std::printf("| %-26s | %6s | %-24s | %-24s | %9s | %-20s | %8s |\n", "scenario", "bots", "median ms", "p95 ms", "max ms", "peak MiB",
                 "bullets");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(26, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(26, '-').c_str(),
                 std::string(26, '-').c_str(), std::string(11, '-').c_str(), std::string(22, '-').c_str(), std::string(10, '-').c_str());
     report["game"] = json::array();
     report["raw"] = json::array();
@@ -389,12 +460,27 @@ int RunBench(const BenchOptions& options) {
         report["raw"].push_back(raw[n]);
         report["crowd"].push_back(crowd[n]);
     }
-    json rendered = json::object();
-    if (o.renderBots > 0) {
-        rendered = Summarise(renderedRuns);
-        PrintRow("game, offscreen 540x960", rendered, o.renderBots);
-        allRan = allRan && rendered.value("ok", false);
-        report["game"].push_back(rendered);
+    std::vector<json> rendered;
+    for (std::size_t i = 0; i < o.rendered.size(); ++i) {
+        rendered.push_back(Summarise(renderedRuns[i]));
+        const std::string what = "game, offscreen " + std::to_string(o.rendered[i].width) + "x" + std::to_string(o.rendered[i].height);
+        PrintRow(what.c_str(), rendered.back(), o.rendered[i].bots);
+        allRan = allRan && rendered.back().value("ok", false);
+        report["game"].push_back(rendered.back());
+    }
+    if (!rendered.empty()) {
+        // The main thread's time in a rendered frame that belongs to rendering, split between our
+        // code and the driver; the rasteriser threads' CPU comes on top, beside the frame.
+        std::printf("\nRendering on the main thread, ms per frame (medians over the runs of each run's average over its timed frames):\n\n");
+        std::printf("| %-16s | %7s | %7s | %7s | %7s | %7s | %7s | %9s | %9s | %5s | %10s |\n", "bots @ size", "UI pass", "gather", "backend", "driver",
+                    "waiting", "present", "other CPU", "triangles", "draws", "upload KiB");
+        std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(18, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(9, '-').c_str(),
+                    std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(7, '-').c_str(), std::string(12, '-').c_str());
+        for (const json& row : rendered) PrintSplit(row);
+        std::printf("\nUI pass, gather and backend are our code; driver is inside GL calls (Mesa's driver and its generated vertex code),\n"
+                    "waiting the part of it spent waiting for the rasterisers to finish an earlier frame; other CPU is every other\n"
+                    "thread of the process (Mesa's rasterisers), in CPU ms per frame.\n");
     }
 
     std::printf("\n");
@@ -414,7 +500,7 @@ int RunBench(const BenchOptions& options) {
         std::printf("launch of a fresh process to the interactive menu, headless: median %.1f ms (%.1f-%.1f) over %zu launches\n", launch.median,
                     launch.min, launch.max, launched.size());
         report["launch"] = {{"median_ms", launch.median}, {"range", launch.Json()}, {"runs", launched}};
-    } else {
+    } else if (!o.renderedOnly) {
         std::printf("launch of a fresh process to the interactive menu: the launched process never reported its menu\n");
         allRan = false;
     }
@@ -462,9 +548,35 @@ int RunBench(const BenchOptions& options) {
         std::printf("10,000 bots: peak memory %.1f MiB at most (target <= %.0f MiB), longest frame after warm-up %.1f ms (target <= %.0f ms)\n", peak,
                     kPeak10000TargetMiB, longest, kMaxFrame10000TargetMs);
     }
-    if (rendered.value("ok", false))
-        targets["frame_rendered_ms"] = {{"bots", rendered["bots"]}, {"measured", RowMedian(rendered)}, {"target", kFrameBudgetMs},
-                                        {"met", RowMedian(rendered) <= kFrameBudgetMs}};
+    for (const json& g : rendered)
+        if (g.value("ok", false))
+            targets["frame_rendered_ms"] = {{"bots", g["bots"]}, {"measured", RowMedian(g)}, {"target", kFrameBudgetMs}, {"met", RowMedian(g) <= kFrameBudgetMs}};
+    // The rendered targets, each for the row of its bots and size when that row ran.
+    struct RenderedTarget {
+        const char* name;
+        int bots, width, height;
+        const char* figure;  // "median", "p95" or "peak"
+        double target;
+    };
+    const RenderedTarget renderedTargets[] = {
+        {"rendered_2000_540x960_median_ms", 2000, 540, 960, "median", kFrameBudgetMs},
+        {"rendered_2000_540x960_p95_ms", 2000, 540, 960, "p95", kRenderedP95TargetMs},
+        {"rendered_500_540x960_median_ms", 500, 540, 960, "median", kFrameBudgetMs},
+        {"rendered_500_540x960_p95_ms", 500, 540, 960, "p95", kFrameBudgetMs},
+        {"rendered_500_1080x1920_median_ms", 500, 1080, 1920, "median", kFrameBudgetMs},
+        {"rendered_500_1080x1920_peak_mib", 500, 1080, 1920, "peak", kRenderedPeakTargetMiB},
+    };
+    for (const RenderedTarget& t : renderedTargets)
+        for (const json& g : rendered) {
+            if (!g.value("ok", false) || g.value("bots", 0) != t.bots || g.value("width", 0) != t.width || g.value("height", 0) != t.height) continue;
+            const std::string figure = t.figure;
+            const double measured = figure == "peak" ? g.value("peak_rss_kb", 0L) / 1024.0
+                                    : figure == "p95" ? g["frame"].value("p95_ms", 0.0)
+                                                      : RowMedian(g);
+            targets[t.name] = {{"measured", measured}, {"target", t.target}, {"met", measured <= t.target}};
+            std::printf("%d bots rendered at %dx%d, %s: %.1f %s (target <= %.1f)\n", t.bots, t.width, t.height, t.figure, measured,
+                        figure == "peak" ? "MiB" : "ms", t.target);
+        }
     report["targets"] = targets;
 
     if (!o.out.empty()) {

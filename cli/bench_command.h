@@ -14,9 +14,18 @@ namespace CLI { class App; }
 
 namespace Quorrin::Cli {
 
+/// One offscreen-rendered run: live bots and the window's size in pixels.
+struct RenderedRow {
+    int bots = 500;
+    int width = 540, height = 960;
+};
+
 struct BenchOptions {
     std::vector<int> bots{50, 500, 2000};  ///< live-bot counts of the headless runs
-    int renderBots = 500;                  ///< bots of the offscreen-rendered run (0: skip it)
+    std::vector<RenderedRow> rendered{{500, 540, 960}, {2000, 540, 960}, {500, 1080, 1920}};
+    int renderBots = -1;                   ///< when set: one 540x960 rendered run of this many bots instead (0: none)
+    bool renderedOnly = false;             ///< skip the headless and libraries-alone rows
+    std::string screenshots;               ///< folder for a PNG of each rendered run; empty: none
     int warmupFrames = 300;                ///< untimed frames after the bots first spawn
     int frames = 300;                      ///< timed frames per scenario
     int runs = 5;                          ///< repetitions of the whole set of scenarios

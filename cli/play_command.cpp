@@ -57,7 +57,7 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
     play->add_option("--log-file", o.logFile,
                      "Also write the log to this file; release builds write no log, so there it receives only a failure that stops the run");
     play->add_flag("--quiet", o.quiet, "No log on standard error (a failure that stops the run is still reported)");
-    play->add_option("--window", o.window, "Window size WIDTHxHEIGHT (default 540x960)");
+    play->add_option("--window", o.window, "Window size WIDTHxHEIGHT (default 540x960; headless, the screen size, default 1080x1920)");
     play->add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles, Escape leaves fullscreen)");
     play->add_option("--safe-area", o.safeArea, "Preview a phone's safe area: x,y,width,height in pixels from the bottom-left");
     play->add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (with --frames N; works with SDL_VIDEODRIVER=offscreen)");
@@ -69,8 +69,9 @@ void AddPlayCommand(CLI::App& app, PlayOptions& o) {
 }
 
 int RunPlay(const PlayOptions& o) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A terminal closed (SIGHUP), Ctrl+\ (SIGQUIT) and a stop from the system (SIGTERM) end the run like
+    // Ctrl+C: through the quit handlers, which save the player's store.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, OnSignal);
     if (!o.quiet) Engine::Log::AddSink(std::make_shared<Engine::StderrSink>(Engine::StderrSink::ColourWanted()));
     if (!o.logFile.empty()) {
         auto file = std::make_shared<Engine::FileSink>(o.logFile);
@@ -118,6 +119,13 @@ int RunPlay(const PlayOptions& o) {
     Engine::RuntimeOptions options;
     options.devices = o.headless ? Engine::DeviceMode::Headless : Engine::DeviceMode::Window;
     options.window = window;
+    // Headless the screen is 1080x1920 unless --window or --safe-area asks for another one.
+    if (o.headless && (!o.window.empty() || window.safeArea)) {
+        Engine::HeadlessScreen screen;
+        if (!o.window.empty()) screen.width = window.width, screen.height = window.height;
+        screen.safeArea = window.safeArea;
+        options.headlessScreen = screen;
+    }
     Engine::Runtime runtime(options);
     Engine::MainLoop& loop = runtime.Loop();
     Engine::Renderer* renderer = nullptr;

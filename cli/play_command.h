@@ -16,7 +16,7 @@ struct PlayOptions {
     bool seedGiven = false;
     std::string logFile;
     bool quiet = false;
-    std::string window;         ///< "WxH"; empty: 540x960
+    std::string window;         ///< "WxH"; empty: 540x960 in a window, 1080x1920 headless
     bool fullscreen = false;
     std::string safeArea;       ///< "x,y,w,h" pixels from the bottom-left; empty: the whole window
     std::string screenshot;     ///< PNG written after the last frame

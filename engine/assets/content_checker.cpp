@@ -30,7 +30,7 @@ std::string Describe(const Object& o) {
 
 class Checker {
 public:
-    explicit Checker(bool fix) : _fix(fix) {}
+    Checker(bool fix, AssetDatabase& db) : _fix(fix), _db(db) {}
 
     void CheckFile(const std::string& path) {
         ++_report.filesChecked;
@@ -91,7 +91,8 @@ private:
         }
         for (const auto& m : context.Messages())
             Add(m.severity == ValidationSeverity::Error ? ContentIssue::Kind::Error : ContentIssue::Kind::Warning, path,
-                display + ": " + pointer + ": " + (m.severity == ValidationSeverity::Error ? "error: " : "warning: ") + Describe(o) + ": " + m.text);
+                display + ": " + pointer + (m.field.empty() ? "" : "/" + m.field) + ": " +
+                    (m.severity == ValidationSeverity::Error ? "error: " : "warning: ") + Describe(o) + ": " + m.text);
         const std::vector<Json> after = snapshot();
         std::vector<std::pair<std::string, Json>> changed;
         std::string list;
@@ -131,7 +132,7 @@ private:
     }
 
     bool _fix;
-    AssetDatabase _db;
+    AssetDatabase& _db;
     ContentCheckReport _report;
     std::set<std::string> _seen;
 };
@@ -147,13 +148,18 @@ int ContentCheckReport::Count(ContentIssue::Kind kind) const {
 }
 
 ContentCheckReport ContentChecker::Run(bool fix) {
+    AssetDatabase db;
+    return Run(fix, db);
+}
+
+ContentCheckReport ContentChecker::Run(bool fix, AssetDatabase& db) {
     const fs::path root = ContentRoot::Get();
     std::vector<std::string> paths;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path().lexically_relative(root).generic_string());
     std::sort(paths.begin(), paths.end());
-    Checker checker(fix);
+    Checker checker(fix, db);
     for (const auto& p : paths) checker.CheckFile(p);
     return checker.Take();
 }

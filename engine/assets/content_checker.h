@@ -29,10 +29,17 @@ struct ContentCheckReport {
     int Count(ContentIssue::Kind kind) const;
 };
 
+class AssetDatabase;
+
 class ContentChecker {
 public:
-    /// Checks every ".json" file under ContentRoot::Get(), in path order.
+    /// Checks every ".json" file under ContentRoot::Get(), in path order, loading them into a
+    /// database of its own.
     static ContentCheckReport Run(bool fix);
+    /// The same, loading into `db`: a game checking its content at start keeps what the check loaded,
+    /// so its own loads find the assets there instead of reading them again. Content that passes is
+    /// left unchanged by the checks (a check that changes a field fails the report).
+    static ContentCheckReport Run(bool fix, AssetDatabase& db);
 };
 
 }  // namespace Engine

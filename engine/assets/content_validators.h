@@ -21,6 +21,9 @@ enum class ValidationSeverity { Warning, Error };
 struct ValidationMessage {
     ValidationSeverity severity = ValidationSeverity::Error;
     std::string text;
+    /// The offending field's JSON path below the object's fields ("waveDuration", "Items/3/Hp"), which
+    /// the report appends to the object's pointer; "" when the message is about the object as a whole.
+    std::string field = {};
 };
 
 /// What one check run sees and reports.
@@ -31,6 +34,10 @@ public:
     const std::string& AssetPath() const { return _assetPath; }
     void Warning(std::string text) { _messages.push_back({ValidationSeverity::Warning, std::move(text)}); }
     void Error(std::string text) { _messages.push_back({ValidationSeverity::Error, std::move(text)}); }
+    /// An error about one field: `field` is its JSON path below the object's fields ("Items/0/Hp").
+    void FieldError(std::string field, std::string text) {
+        _messages.push_back({ValidationSeverity::Error, std::move(text), std::move(field)});
+    }
     const std::vector<ValidationMessage>& Messages() const { return _messages; }
 
 private:

@@ -1,4 +1,5 @@
 // Scenes: content files of root objects, built into the world by name.
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/assets/asset_database.h"
@@ -73,8 +74,12 @@ void AssetDatabase::BuildScene(const std::string& name, World& world) {
             if (SceneObject* o = h.Get()) world.DestroyImmediate(o);
         throw;
     }
+    // Switched on in order. A behaviour of an earlier root may set a later root's switch while it
+    // starts (a manager hiding the object it owns); that decision stands over the authored one.
+    std::vector<std::uint32_t> writes;
+    for (auto& h : built) writes.push_back(h.Get() ? h.Get()->ActiveWrites() : 0);
     for (std::size_t i = 0; i < built.size(); ++i)
-        if (SceneObject* o = built[i].Get()) o->SetActive(active[i]);
+        if (SceneObject* o = built[i].Get(); o && o->ActiveWrites() == writes[i]) o->SetActive(active[i]);
 }
 
 std::vector<std::unique_ptr<SceneObject>> AssetDatabase::ReadSceneDetached(const std::string& path, std::vector<AssetPlacement>& placements) {

@@ -62,9 +62,39 @@ std::string ErrorAnswer(std::string_view message) {
     return out;
 }
 
+// One console command: its word, its usage line (the error a malformed line answers) and what runs it.
+struct Console::Command {
+    const char* name;
+    const char* usage;
+    Outcome (Console::*run)(const Words& words, const std::string& rest);
+};
+
+// The one list of commands: dispatch, help and the unknown-command error all read it.
+const std::vector<Console::Command>& Console::CommandTable() {
+    static const std::vector<Command> table{
+        {"step", "step N (frames) or step Ss (seconds)", &Console::Step},
+        {"click", "click [--direct] PATH", &Console::Click},
+        {"pointer", "pointer down|move|up X Y", &Console::Pointer},
+        {"key", "key down|up NAME", &Console::KeyCommand},
+        {"type", "type TEXT", &Console::Type},
+        {"get", "get NAME", &Console::Get},
+        {"do", "do NAME [ARGS...]", &Console::Do},
+        {"tree", "tree scene|ui", &Console::Tree},
+        {"screenshot", "screenshot FILE", &Console::Screenshot},
+        {"save", "save", &Console::Save},
+        {"quit", "quit", &Console::Quit},
+        {"help", "help [COMMAND]", &Console::Help},
+    };
+    return table;
+}
+
 const std::vector<std::string>& Console::Commands() {
-    static const std::vector<std::string> commands{"step", "click", "pointer", "key", "get", "do", "tree", "screenshot", "save", "quit", "help"};
-    return commands;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Command& c : CommandTable()) out.emplace_back(c.name);
+        return out;
+    }();
+    return names;
 }
 
 Console::Console(Runtime& runtime) : _runtime(runtime) {}
@@ -138,46 +168,46 @@ Console::Outcome Console::Execute(std::string_view line) {
     line = Trim(line);
     if (line.empty() || line.front() == '#') return {};
     const Words w = SplitWords(line);
-    const std::string& cmd = w[0];
-    auto arity = [&](std::size_t n, const char* usage) {
-        if (w.size() != n) throw ParseError(std::string("usage: ") + usage);
-    };
-    if (cmd == "step") return Step(w);
-    if (cmd == "click") {
-        std::string path = RestAfterCommand(line);
-        if (path.empty()) throw ParseError("usage: click PATH");
-        return {Click(path)};
-    }
-    if (cmd == "pointer") return {Pointer(w)};
-    if (cmd == "key") return {KeyCommand(w)};
-    if (cmd == "get") {
-        arity(2, "get NAME");
-        return {Ok(_runtime.Service<Values>().Get(w[1]))};
-    }
-    if (cmd == "do") {
-        if (w.size() < 2) throw ParseError("usage: do NAME [ARGS...]");
-        return {Ok(_runtime.Service<Actions>().Run(w[1], Words(w.begin() + 2, w.end())))};
-    }
-    if (cmd == "tree") return {Tree(w)};
-    if (cmd == "screenshot") {
-        std::string file = RestAfterCommand(line);
-        if (file.empty()) throw ParseError("usage: screenshot FILE");
-        return Screenshot(file);
-    }
-    if (cmd == "save") {
-        arity(1, "save");
-        return {Save()};
-    }
-    if (cmd == "quit") {
-        arity(1, "quit");
-        _runtime.Loop().RequestQuit();
-        return {Ok()};
-    }
-    if (cmd == "help") return {Ok(Joined(Commands()))};
-    throw ParseError("unknown command '" + cmd + "' (commands: " + Joined(Commands()) + ")");
+    for (const Command& c : CommandTable())
+        if (w[0] == c.name) return (this->*c.run)(w, RestAfterCommand(line));
+    throw ParseError("unknown command '" + w[0] + "' (commands: " + Joined(Commands()) + ")");
 }
 
-Console::Outcome Console::Step(const Words& w) {
+Console::Outcome Console::Get(const Words& w, const std::string&) {
+    if (w.size() != 2) throw ParseError("usage: get NAME");
+    return {Ok(_runtime.Service<Values>().Get(w[1]))};
+}
+
+Console::Outcome Console::Do(const Words& w, const std::string&) {
+    if (w.size() < 2) throw ParseError("usage: do NAME [ARGS...]");
+    return {Ok(_runtime.Service<Actions>().Run(w[1], Words(w.begin() + 2, w.end())))};
+}
+
+Console::Outcome Console::Save(const Words& w, const std::string&) {
+    if (w.size() != 1) throw ParseError("usage: save");
+    if (!KeyValueStore::Current().Save()) throw Error("the save failed; the previous save is kept (the log names the cause)");
+    return {Ok()};
+}
+
+Console::Outcome Console::Quit(const Words& w, const std::string&) {
+    if (w.size() != 1) throw ParseError("usage: quit");
+    _runtime.Loop().RequestQuit();
+    return {Ok()};
+}
+
+Console::Outcome Console::Help(const Words& w, const std::string&) {
+    if (w.size() > 2) throw ParseError("usage: help [COMMAND]");
+    if (w.size() == 2) {
+        for (const Command& c : CommandTable())
+            if (w[1] == c.name) return {Ok(std::string("usage: ") + c.usage)};
+        throw KeyNotFoundError("unknown command '" + w[1] + "' (commands: " + Joined(Commands()) + ")");
+    }
+    // Read from the registries when asked, so whatever the game registered is listed.
+    return {Ok("commands: " + Joined(Commands()) + "; values: " + Joined(_runtime.Service<Values>().Names()) +
+               "; actions: " + Joined(_runtime.Service<Actions>().Names()))};
+}
+
+Console::Outcome Console::Step(const Words& w, const std::string&) {
     if (w.size() != 2) throw ParseError("usage: step N (frames) or step Ss (seconds)");
     const std::string& arg = w[1];
     Clock& clock = _runtime.GetClock();
@@ -203,7 +233,8 @@ Console::Outcome Console::Step(const Words& w) {
     return out;
 }
 
-Console::Outcome Console::Screenshot(const std::string& file) {
+Console::Outcome Console::Screenshot(const Words&, const std::string& file) {
+    if (file.empty()) throw ParseError("usage: screenshot FILE");
     // The renderer's backend comes up with the first frame drawn after the window opened, so the
     // window is what tells whether a frame will be drawn.
     Renderer* renderer = _runtime.FindService<Renderer>();
@@ -225,11 +256,6 @@ Console::Outcome Console::Screenshot(const std::string& file) {
         return Ok(fmt::format("{}x{} {}", image.Width(), image.Height(), file));
     };
     return out;
-}
-
-std::string Console::Save() {
-    if (!KeyValueStore::Current().Save()) throw Error("the save failed; the previous save is kept (the log names the cause)");
-    return Ok();
 }
 
 }  // namespace Engine::Automation

@@ -4,21 +4,25 @@
 // grammar is documented in the README's Console section; in short:
 //
 //   step N | step Ss           run N frames, or the frames that cover S seconds of real time
-//   click PATH                 click the Button at a UI path ("Canvas/Panel/Play")
+//   click [--direct] PATH      press and release pointer 0 at the centre of the widget at a UI path
+//                              ("Canvas/Panel/Play") through the event system, over two frames; with
+//                              --direct, deliver the click straight to the widget without a frame
 //   pointer down|move|up X Y   pointer 0 at screen pixels (origin bottom-left)
 //   key down|up NAME           space, return, escape, ...
+//   type TEXT                  text typed into the input field being edited, over one frame
 //   get NAME                   a registered value (Automation::Values)
 //   do NAME [ARGS...]          a registered action (Automation::Actions)
 //   tree scene | tree ui       the scene graph or the UI trees as one line of JSON
 //   screenshot FILE            the next drawn frame as PNG (needs a window or offscreen renderer)
 //   save                       KeyValueStore::Current().Save()
 //   quit                       asks the main loop to quit
-//   help                       the command list
+//   help [COMMAND]             every command, value and action; or one command's usage
 //
-// Commands that need frames to pass (step, screenshot) can run two ways. RunLine runs those frames
-// itself with a fixed delta (a headless run driven only by the console, and tests). Start/Resume
-// leave the frames to a loop that runs anyway (beside a window): Start returns nothing while the
-// command waits, and Resume, called after each frame, returns the answer once the wait is over.
+// Commands that need frames to pass (step, click, type, screenshot) can run two ways. RunLine runs
+// those frames itself with a fixed delta (a headless run driven only by the console, and tests).
+// Start/Resume leave the frames to a loop that runs anyway (beside a window): Start returns nothing
+// while the command waits, and Resume, called after each frame, returns the answer once the wait is
+// over.
 
 #include <functional>
 #include <optional>
@@ -27,6 +31,11 @@
 #include <vector>
 
 #include "engine/core/fwd.h"
+#include "engine/core/math.h"
+
+namespace Engine {
+struct PointerClickReceiver;
+}
 
 namespace Engine::Automation {
 
@@ -61,6 +70,8 @@ public:
     static const std::vector<std::string>& Commands();
 
 private:
+    struct Command;
+    static const std::vector<Command>& CommandTable();
     // What a command produced: its answer, or a wait and the answer that follows it.
     struct Outcome {
         Outcome() = default;
@@ -71,14 +82,24 @@ private:
     };
     using Words = std::vector<std::string>;
 
+    // Each command's handler takes the words of the line and the text after the command word.
     Outcome Execute(std::string_view line);
-    Outcome Step(const Words& w);
-    Outcome Screenshot(const std::string& file);
-    std::string Click(const std::string& path);
-    std::string Pointer(const Words& w);
-    std::string KeyCommand(const Words& w);
-    std::string Tree(const Words& w);
-    std::string Save();
+    Outcome Step(const Words& w, const std::string& rest);
+    Outcome Click(const Words& w, const std::string& rest);
+    Outcome Pointer(const Words& w, const std::string& rest);
+    Outcome KeyCommand(const Words& w, const std::string& rest);
+    Outcome Type(const Words& w, const std::string& rest);
+    Outcome Get(const Words& w, const std::string& rest);
+    Outcome Do(const Words& w, const std::string& rest);
+    Outcome Tree(const Words& w, const std::string& rest);
+    Outcome Screenshot(const Words& w, const std::string& rest);
+    Outcome Save(const Words& w, const std::string& rest);
+    Outcome Quit(const Words& w, const std::string& rest);
+    Outcome Help(const Words& w, const std::string& rest);
+    // The click as the event system delivers a release over the press target, without a frame.
+    std::string ClickDirect(SceneObject& target, PointerClickReceiver& receiver);
+    // A press of pointer 0 at `at`, released one frame later; answers once the release frame ran.
+    Outcome Press(SceneObject& target, const std::string& path, Vec2 at);
     // Runs a deferred answer, turning a failure into an error answer.
     static std::string Finish(const std::function<std::string()>& then);
 

@@ -129,6 +129,13 @@ SceneObject* FindUiPath(World& world, const std::string& path) {
     return current;
 }
 
+std::string UiPathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* o = &object; o->Parent() && !(o->GetComponent<Canvas>() && !HasCanvasAbove(*o)); o = o->Parent())
+        path = o->Parent()->Name() + "/" + path;
+    return path;
+}
+
 std::string SceneTreeJson(World& world) {
     json scenes = json::array();
     for (Scene* scene : world.LoadedScenes()) {

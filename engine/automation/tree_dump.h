@@ -18,6 +18,10 @@ std::vector<SceneObject*> UiRoots(World& world);
 /// and what is there instead.
 SceneObject* FindUiPath(World& world, const std::string& path);
 
+/// The names from the UI root above `object` down to it, joined by '/' (the path FindUiPath takes;
+/// the whole chain of names when no canvas is above).
+std::string UiPathOf(const SceneObject& object);
+
 /// {"scenes":[{"name":..,"roots":[NODE...]}...]}, NODE = {"name","active","components":[class
 /// names],"children":[NODE...]}; "active" is the object's own switch.
 std::string SceneTreeJson(World& world);

@@ -62,7 +62,7 @@ public:
     bool Failed() const { return _failed; }
     /// The first failure's message ("" while none).
     const std::string& Failure() const { return _failure; }
-    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM), in registration order.
+    /// Runs at quit (normal quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT), in registration order.
     std::uint64_t AddQuitHandler(Handler handler);
     void RunQuitHandlers();
 

@@ -68,12 +68,17 @@ const ClassInfo* ClassRegistry::Find(std::type_index type) {
 }
 
 const ClassInfo* ClassRegistry::FindByName(const std::string& name) {
+    // Content names classes in full: that pass compares strings only, where working out every
+    // class's short name made this most of a content file's load.
+    for (auto& [type, info] : Map<ClassInfo>())
+        if (info->registered && info->fullName == name) return info.get();
     const ClassInfo* shortMatch = nullptr;
     int shortMatches = 0;
     for (auto& [type, info] : Map<ClassInfo>()) {
-        if (!info->registered) continue;
-        if (info->fullName == name) return info.get();
-        if (info->ShortName() == name) { shortMatch = info.get(); ++shortMatches; }
+        if (info->registered && info->ShortName() == name) {
+            shortMatch = info.get();
+            ++shortMatches;
+        }
     }
     return shortMatches == 1 ? shortMatch : nullptr;
 }

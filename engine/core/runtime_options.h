@@ -39,12 +39,22 @@ struct WindowOptions {
     bool framePacing = true;         ///< sleep so frames are at least 1 / target frame rate apart
 };
 
+/// The screen a headless run reports (`quorrin play --headless --window WxH --safe-area x,y,w,h`).
+struct HeadlessScreen {
+    int width = 1080;              ///< pixels
+    int height = 1920;
+    std::optional<Rect> safeArea;  ///< pixels, origin bottom-left; unset: the whole screen
+};
+
 /// The default is headless, which is what tests and tools want.
 struct RuntimeOptions {
     DeviceMode devices = DeviceMode::Headless;
     WindowOptions window;       ///< Window and Offscreen: the window the platform opens when it is created
     bool deviceAudio = true;    ///< Window and Offscreen: sound goes to the audio device (false: recorded, as headless)
     bool deviceHaptics = true;  ///< Window and Offscreen: rumble goes to a device (false: recorded, as headless)
+    /// Headless: the screen the null window reports from when the platform is created. Unset, the
+    /// screen stays as configured (1080x1920 and the whole screen safe unless a test set them).
+    std::optional<HeadlessScreen> headlessScreen;
 };
 
 }  // namespace Engine

@@ -35,6 +35,7 @@ bool SceneObject::ActiveSelfChain() const {
 bool SceneObject::ActiveInHierarchy() const { return _scene && ActiveSelfChain(); }
 
 void SceneObject::SetActive(bool active) {
+    ++_activeWrites;
     if (_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     _activeSelf = active;

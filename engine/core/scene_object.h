@@ -3,6 +3,7 @@
 // children. Templates (prefabs) are scene objects outside any scene: their behaviours never run.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
     bool ActiveInHierarchy() const;
     /// Deactivating disables the behaviours below; activating creates or enables them.
     void SetActive(bool active);
+    /// Calls of SetActive so far, also those that changed nothing: a loader that defers activation
+    /// tells from it whether a behaviour set the switch in the meantime.
+    std::uint32_t ActiveWrites() const { return _activeWrites; }
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
 
@@ -148,6 +152,7 @@ private:
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;
     bool _activeSelf = true;
+    std::uint32_t _activeWrites = 0;
     int _layer = 0;
 };
 

@@ -8,7 +8,7 @@ namespace Engine {
 namespace {
 
 struct PendingEvent {
-    enum Kind { KeyEv, PointerEv, MoveEv, TextEv } kind;
+    enum Kind { KeyEv, PointerEv, MoveEv, TextEv, ScrollEv } kind;
     Key key = Key::Space;
     bool down = false;
     int id = 0;
@@ -20,6 +20,7 @@ struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, downNow{}, upNow{};
     std::vector<PointerState> pointers;
     std::string text;
+    float scroll = 0;
     std::vector<PendingEvent> pending;
     bool multiTouch = true;
     int width = 1080, height = 1920;
@@ -45,6 +46,7 @@ bool Input::GetKeyUp(Key k) { return S().upNow[static_cast<int>(k)]; }
 const std::vector<PointerState>& Input::Pointers() { return S().pointers; }
 const PointerState* Input::PrimaryPointer() { return S().pointers.empty() ? nullptr : &S().pointers.front(); }
 const std::string& Input::TextThisFrame() { return S().text; }
+float Input::ScrollDelta() { return S().scroll; }
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 
@@ -52,12 +54,14 @@ void Input::InjectKey(Key key, bool down) { S().pending.push_back({PendingEvent:
 void Input::InjectPointer(int id, Vec2 position, bool down) { S().pending.push_back({PendingEvent::PointerEv, Key::Space, down, id, position, {}}); }
 void Input::InjectPointerMove(int id, Vec2 position) { S().pending.push_back({PendingEvent::MoveEv, Key::Space, false, id, position, {}}); }
 void Input::InjectText(const std::string& utf8) { S().pending.push_back({PendingEvent::TextEv, Key::Space, false, 0, {}, utf8}); }
+void Input::InjectScroll(float steps) { S().pending.push_back({PendingEvent::ScrollEv, Key::Space, false, 0, {steps, 0}, {}}); }
 
 void Input::BeginFrame() {
     InputState& s = S();
     s.downNow.fill(false);
     s.upNow.fill(false);
     s.text.clear();
+    s.scroll = 0;
     // Pointers released last frame are gone; the rest start the frame without edges.
     std::erase_if(s.pointers, [](const PointerState& p) { return !p.held; });
     for (auto& p : s.pointers) {
@@ -105,6 +109,7 @@ void Input::BeginFrame() {
                 break;
             }
             case PendingEvent::TextEv: s.text += e.text; break;
+            case PendingEvent::ScrollEv: s.scroll += e.pos.x; break;
         }
     }
     std::stable_sort(s.pointers.begin(), s.pointers.end(), [](auto& a, auto& b) { return a.id < b.id; });

@@ -36,6 +36,8 @@ public:
     static const PointerState* PrimaryPointer();
     /// Text typed this frame (UTF-8), for input fields.
     static const std::string& TextThisFrame();
+    /// Mouse-wheel steps this frame: positive when the wheel turned away from the user (up a list).
+    static float ScrollDelta();
     static void SetMultiTouchEnabled(bool enabled);
     static bool MultiTouchEnabled();
 
@@ -44,6 +46,7 @@ public:
     static void InjectPointer(int id, Vec2 position, bool down);
     static void InjectPointerMove(int id, Vec2 position);
     static void InjectText(const std::string& utf8);
+    static void InjectScroll(float steps);
 
     /// Moves injected events into this frame's state; called by the Input phase handler.
     static void BeginFrame();

@@ -9,6 +9,12 @@ int NullWindowBackend::DrawableWidth() const { return Screen::Width(); }
 int NullWindowBackend::DrawableHeight() const { return Screen::Height(); }
 Rect NullWindowBackend::SafeArea() const { return Screen::SafeArea(); }
 
+void NullWindowBackend::ShowScreen(const HeadlessScreen& screen) {
+    Screen::SetSize(screen.width, screen.height);
+    if (screen.safeArea) Screen::SetSafeArea(*screen.safeArea);
+    else Screen::ResetSafeArea();
+}
+
 bool NullWindowBackend::OpenUrl(const std::string& url) {
     _urls.push_back(url);
     Log::Info("Headless: '" + url + "' is recorded, not opened.");

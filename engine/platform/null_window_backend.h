@@ -1,12 +1,13 @@
 #pragma once
 // The headless window: nothing on screen, no events of its own. Input arrives only through
 // Input::Inject* (tests, the console), the screen size and safe area are Screen's configured values
-// (1080x1920 unless a test sets them), presenting never waits, and web addresses are recorded
-// instead of opened.
+// (1080x1920 unless a test or the runtime's HeadlessScreen sets them), presenting never waits, and
+// web addresses are recorded instead of opened.
 
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime_options.h"
 #include "engine/platform/window_backend.h"
 
 namespace Engine {
@@ -23,6 +24,9 @@ public:
     void SetFullscreen(bool fullscreen) override { _fullscreen = fullscreen; }
     /// Records the address and reports success, as a device that opened it would.
     bool OpenUrl(const std::string& url) override;
+
+    /// Makes Screen report this size and safe area from now on, as a device's screen would.
+    void ShowScreen(const HeadlessScreen& screen);
 
     /// Frames presented since the backend was made.
     long long PresentedFrames() const { return _presented; }

@@ -11,6 +11,7 @@ namespace Engine {
 Platform::Platform(Runtime& runtime) : _runtime(runtime), _mode(runtime.Options().devices) {
     // The window opens before the handler exists, so a failure leaves nothing registered behind.
     if (_mode != DeviceMode::Headless) OpenWindow(runtime.Options().window);
+    else if (runtime.Options().headlessScreen) _null.ShowScreen(*runtime.Options().headlessScreen);
     _inputHandler = runtime.Loop().AddHandler(FramePhase::Input, [this] {
         Backend().PumpEvents(_runtime.Loop());
         Input::BeginFrame();

@@ -4,7 +4,8 @@
 // options once, then registers the Input-phase handler (services are unique per runtime), which
 // drains the backend's events into Input and then calls Input::BeginFrame.
 //
-// Headless: the null window (engine/platform/null_window_backend.h); SDL is never touched.
+// Headless: the null window (engine/platform/null_window_backend.h), reporting the options'
+// HeadlessScreen as the screen when they give one; SDL is never touched.
 // Window / Offscreen: the SDL window of the options' WindowOptions opens while the service is
 // created (a failure throws WindowError out of Service<Platform>()).
 

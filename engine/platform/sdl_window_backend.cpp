@@ -208,6 +208,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e, MainLoop& loop) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Input::InjectPointer(0, mousePixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            Input::InjectScroll(steps);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::InjectPointerMove(0, mousePixels(e.motion.x, e.motion.y));

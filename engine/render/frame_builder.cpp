@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/frame_data.h"
@@ -21,13 +23,30 @@ bool Visible(const Camera& cam, const Component& c) {
 
 // Round shapes at most this many pixels in radius on screen are drawn with fewer segments: the edge
 // of a 16-segment outline strays from the true circle by under 2% of its radius, an 8-segment one
-// by under 8%, both below a pixel at these sizes.
+// by under 8%, both below a pixel at these sizes on a target whose short side is
+// kReferenceShortSide pixels or less. A larger target is a denser screen of the same size in the
+// hand, so the thresholds grow with it: a shape takes the same division at every resolution and a
+// 1080x1920 frame draws the triangles of a 540x960 one.
 constexpr float kCoarseRadiusPixels = 40;
 constexpr float kRoughRadiusPixels = 12;
+constexpr float kReferenceShortSide = 540;
+
+// Cylinders and cones cost less in full (128 and 64 triangles) than a sphere does coarse: above
+// the rough threshold they take the full division, so the large ones (the tower) stay as round as
+// the target can show.
+bool FullIsCheap(PrimitiveType type) { return type == PrimitiveType::Cylinder || type == PrimitiveType::Cone; }
+
+// The most triangles one round primitive may take in a camera's view. Past it the smallest shapes
+// on screen step down a division until the primitive fits, the roughest division being the floor:
+// a crowd of thousands then costs what a few hundred did instead of growing with every detail level.
+constexpr std::int64_t kTrianglesPerPrimitive = 65536;
 
 bool IsRound(PrimitiveType type) {
     return type == PrimitiveType::Sphere || type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule || type == PrimitiveType::Cone;
 }
+
+// Radius of the unit primitive's round cross-section: what the outline's segments approximate.
+float RoundRadius(PrimitiveType type) { return IsRound(type) ? 0.5f : 0.0f; }
 
 // Radius of the sphere around the origin that holds the unit primitive.
 float BoundingRadius(PrimitiveType type) {
@@ -44,9 +63,9 @@ float BoundingRadius(PrimitiveType type) {
     return 0;
 }
 
-// The draw's bounding sphere in world units.
-void Bounds(const MeshDraw& d, Vec3& centre, float& radius) {
-    float scale = 0;
+// The draw's bounding sphere in world units, and its largest axis scale.
+void Bounds(const MeshDraw& d, Vec3& centre, float& radius, float& scale) {
+    scale = 0;
     for (int c = 0; c < 3; ++c) scale = std::max(scale, std::sqrt(d.model.m[c][0] * d.model.m[c][0] + d.model.m[c][1] * d.model.m[c][1] + d.model.m[c][2] * d.model.m[c][2]));
     centre = {d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
     radius = BoundingRadius(d.mesh) * scale;
@@ -74,16 +93,52 @@ struct ViewVolume {
     }
 };
 
-// `centre` and `radius`: the draw's bounding sphere.
-MeshDetail DetailFor(const MeshDraw& d, const Vec3& centre, float radius, const CameraView& v, int heightPixels) {
-    if (!IsRound(d.mesh)) return MeshDetail::Full;
-    const Vec3 rim = centre + v.up * radius;
+// The on-screen radius in pixels of a round draw's cross-section, or a negative number when the
+// shape reaches the eye. `centre` and `scale`: the draw's position and largest axis scale.
+float RadiusPixels(const MeshDraw& d, const Vec3& centre, float scale, const CameraView& v, int heightPixels) {
+    const Vec3 rim = centre + v.up * (RoundRadius(d.mesh) * scale);
     const Vec4 a = v.viewProjection * Vec4{centre.x, centre.y, centre.z, 1};
     const Vec4 b = v.viewProjection * Vec4{rim.x, rim.y, rim.z, 1};
-    if (a.w <= 1e-6f || b.w <= 1e-6f) return MeshDetail::Full;  // at or behind the eye
-    const float radiusPixels = std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(heightPixels);
-    if (radiusPixels <= kRoughRadiusPixels) return MeshDetail::Rough;
-    return radiusPixels <= kCoarseRadiusPixels ? MeshDetail::Coarse : MeshDetail::Full;
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return -1;  // at or behind the eye
+    return std::fabs(b.y / b.w - a.y / a.w) * 0.5f * static_cast<float>(heightPixels);
+}
+
+MeshDetail DetailFor(PrimitiveType type, float radiusPixels, float thresholdScale) {
+    if (radiusPixels < 0) return MeshDetail::Full;
+    if (radiusPixels <= kRoughRadiusPixels * thresholdScale) return MeshDetail::Rough;
+    if (FullIsCheap(type)) return MeshDetail::Full;
+    return radiusPixels <= kCoarseRadiusPixels * thresholdScale ? MeshDetail::Coarse : MeshDetail::Full;
+}
+
+std::int64_t Triangles(const MeshDraw& d) { return static_cast<std::int64_t>(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3); }
+
+// A round draw of one camera: where it sits in its list and how large it is on screen.
+struct RoundDraw {
+    std::vector<MeshDraw>* list;
+    std::size_t index;
+    float radiusPixels;
+};
+
+// Steps the smallest shapes of each round primitive down until it fits kTrianglesPerPrimitive.
+void HoldTriangleBudget(std::vector<RoundDraw>& round) {
+    std::int64_t totals[static_cast<int>(PrimitiveType::Count)] = {};
+    for (const RoundDraw& r : round) totals[static_cast<int>((*r.list)[r.index].mesh)] += Triangles((*r.list)[r.index]);
+    if (std::none_of(std::begin(totals), std::end(totals), [](std::int64_t t) { return t > kTrianglesPerPrimitive; })) return;
+    std::stable_sort(round.begin(), round.end(), [](const RoundDraw& a, const RoundDraw& b) { return a.radiusPixels < b.radiusPixels; });
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule, PrimitiveType::Cone}) {
+        std::int64_t& total = totals[static_cast<int>(type)];
+        // Full shapes step to Coarse first, then Coarse ones to Rough, smallest first each time.
+        for (MeshDetail from : {MeshDetail::Full, MeshDetail::Coarse}) {
+            for (const RoundDraw& r : round) {
+                if (total <= kTrianglesPerPrimitive) break;
+                MeshDraw& d = (*r.list)[r.index];
+                if (d.mesh != type || d.detail != from) continue;
+                total -= Triangles(d);
+                d.detail = static_cast<MeshDetail>(static_cast<int>(from) + 1);
+                total += Triangles(d);
+            }
+        }
+    }
 }
 
 UiQuad Quad(const Vec3& centre, const Vec3& halfRight, const Vec3& halfUp, const Vec4& uv, const Color& color, TextureId texture) {
@@ -147,6 +202,8 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         out.lighting.color = {c.r * k, c.g * k, c.b * k, 1};
     }
 
+    const float thresholdScale = std::max(1.0f, static_cast<float>(std::min(width, height)) / kReferenceShortSide);
+    static std::vector<RoundDraw> round;  // reused: the renderer gathers one frame at a time
     std::vector<Camera*> cams = Camera::AllCameras();
     out.cameras.resize(cams.size());
     for (std::size_t i = 0; i < cams.size(); ++i) {
@@ -169,17 +226,24 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         v.particles.clear();
 
         const ViewVolume volume(v.viewProjection);
+        round.clear();
         for (MeshRenderer* mr : reg.meshes.Items()) {
             if (!Visible(cam, *mr)) continue;
             const Material* m = mr->GetMaterial();
             MeshDraw d{mr->Mesh(), MeshDetail::Full, mr->GetTransform().LocalToWorld(), m ? m->GetColor() : kMissingMaterial, m ? m->IsLit() : false};
             Vec3 centre;
-            float radius = 0;
-            Bounds(d, centre, radius);
+            float radius = 0, scale = 0;
+            Bounds(d, centre, radius, scale);
             if (!volume.Touches(centre, radius)) continue;  // wholly outside the view
-            d.detail = DetailFor(d, centre, radius, v, height);
-            (d.color.a < 1 ? v.transparent : v.opaque).push_back(d);
+            std::vector<MeshDraw>& list = d.color.a < 1 ? v.transparent : v.opaque;
+            if (IsRound(d.mesh)) {
+                const float pixels = RadiusPixels(d, centre, scale, v, height);
+                d.detail = DetailFor(d.mesh, pixels, thresholdScale);
+                round.push_back({&list, list.size(), pixels < 0 ? std::numeric_limits<float>::max() : pixels});
+            }
+            list.push_back(d);
         }
+        HoldTriangleBudget(round);
         auto depth = [&](const MeshDraw& d) { return Vec3::Dot(Vec3{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]} - v.position, v.forward); };
         std::stable_sort(v.transparent.begin(), v.transparent.end(), [&](const MeshDraw& a, const MeshDraw& b) { return depth(a) > depth(b); });
         AddSprites(v, cam);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -15,41 +17,66 @@
 namespace Engine::Render {
 namespace {
 
-constexpr int kMaxQuadsPerDraw = 16384;
-constexpr int kInstanceFloats = 21;  // model matrix, colour, lit
+// Frames the driver may hold before Draw waits for the oldest. Mesa's software rasteriser queues
+// up to 64 frames' worth of binned triangles when nothing waits, which is most of the memory a
+// large target used; two keep the rasteriser busy while the next frame is built.
+constexpr int kFramesInFlight = 2;
+
+// What one mesh instance hands the vertex shader: the top three rows of its model matrix (the
+// bottom one is always 0 0 0 1) and its colour in 16 bits a channel (bytes would move lit
+// surfaces by a level here and there once the light multiplies them).
+struct MeshInstance {
+    float rows[12];
+    std::uint16_t color[4];
+};
+static_assert(sizeof(MeshInstance) == 56);
+
+// One quad: a corner, its two edges, the texture coordinates at that corner and the opposite one,
+// its colour. The vertex shader makes the four corners. Texture coordinates and colour keep the
+// precision the quad's four vertices had, so text, bars and numbers come out as they did to the bit.
+struct QuadInstance {
+    float origin[3];
+    float edgeU[3];
+    float edgeV[3];
+    float uv[4];
+    float color[4];
+};
+static_assert(sizeof(QuadInstance) == 68);
+
+std::uint16_t Unorm16(float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); }
 
 const char* kMeshVs = R"(#version 330 core
 layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
-layout(location=2) in vec4 iM0;
-layout(location=3) in vec4 iM1;
-layout(location=4) in vec4 iM2;
-layout(location=5) in vec4 iM3;
-layout(location=6) in vec4 iColor;
-layout(location=7) in float iLit;
+layout(location=2) in vec4 iRow0;
+layout(location=3) in vec4 iRow1;
+layout(location=4) in vec4 iRow2;
+layout(location=5) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
-out vec4 vColor;
-flat out float vLit;
+flat out vec4 vColor;  // one colour a shape: the rasteriser sets up no gradient for it
 void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    gl_Position = uViewProj * (m * vec4(aPos, 1.0));
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    // The cofactors of the linear part turn normals like its inverse transpose, up to a scale
+    // that normalising removes; the determinant's sign keeps mirrored shapes facing out.
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x), c1 = vec3(iRow0.y, iRow1.y, iRow2.y), c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 x12 = cross(c1, c2);
+    vNormal = sign(dot(c0, x12)) * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
     vColor = iColor;
-    vLit = iLit;
 })";
 
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
-in vec4 vColor;
-flat in float vLit;
+flat in vec4 vColor;
+uniform bool uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
 void main() {
     vec3 c = vColor.rgb;
-    if (vLit > 0.5) {
+    if (uLit) {
         float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
         c *= uAmbient + uLightColor * d;
     }
@@ -57,21 +84,24 @@ void main() {
 })";
 
 const char* kQuadVs = R"(#version 330 core
-layout(location=0) in vec3 aPos;
-layout(location=1) in vec2 aUv;
-layout(location=2) in vec4 aColor;
+layout(location=0) in vec2 aCorner;
+layout(location=1) in vec3 iOrigin;
+layout(location=2) in vec3 iEdgeU;
+layout(location=3) in vec3 iEdgeV;
+layout(location=4) in vec4 iUv;
+layout(location=5) in vec4 iColor;
 uniform mat4 uMatrix;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
-    gl_Position = uMatrix * vec4(aPos, 1.0);
-    vUv = aUv;
-    vColor = aColor;
+    gl_Position = uMatrix * vec4(iOrigin + iEdgeU * aCorner.x + iEdgeV * aCorner.y, 1.0);
+    vUv = mix(iUv.xy, iUv.zw, aCorner);
+    vColor = iColor;
 })";
 
 const char* kQuadFs = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uCoverage;
 out vec4 oColor;
@@ -122,33 +152,84 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Adds the wall time of a scope to a total: the device calls' share of a frame.
+class DeviceTime {
+public:
+    explicit DeviceTime(double& total) : _total(total), _start(std::chrono::steady_clock::now()) {}
+    ~DeviceTime() { _total += std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count(); }
+    DeviceTime(const DeviceTime&) = delete;
+    DeviceTime& operator=(const DeviceTime&) = delete;
+
+private:
+    double& _total;
+    std::chrono::steady_clock::time_point _start;
+};
+
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
     bool coverage = false;
 };
 
+// A run of instances drawn by one call: `first` and `count` in the frame's instance buffer.
+struct MeshRun {
+    int slot;
+    bool lit;
+    GLint first;
+    GLsizei count;
+};
+struct QuadRun {
+    TextureId texture;
+    GLint first;
+    GLsizei count;
+};
+struct QuadRange {
+    std::size_t begin = 0, end = 0;  // into the frame's quad runs
+};
+struct CameraRuns {
+    std::size_t opaqueBegin = 0, opaqueEnd = 0, transparentBegin = 0, transparentEnd = 0;  // into the mesh runs
+    QuadRange sprites, particles;
+};
+
 }  // namespace
 
 struct GlBackend::State {
     GLuint meshProgram = 0, quadProgram = 0;
-    GLint meshViewProj = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
+    GLint meshViewProj = -1, meshLit = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
     GLint quadMatrix = -1, quadTex = -1, quadCoverage = -1;
     static constexpr int kMeshSlots = static_cast<int>(PrimitiveType::Count) * static_cast<int>(MeshDetail::Count);
     static int Slot(PrimitiveType type, MeshDetail detail) { return static_cast<int>(detail) * static_cast<int>(PrimitiveType::Count) + static_cast<int>(type); }
     std::array<GpuMesh, kMeshSlots> meshes;
     GLuint instanceVbo = 0;
-    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    GLuint quadVao = 0, quadCornerVbo = 0, quadInstanceVbo = 0, quadEbo = 0;
     GpuTexture white, particle;
     std::unordered_map<TextureId, GpuTexture> textures;
-    std::array<std::vector<float>, kMeshSlots> buckets;
-    std::vector<float> scratch;
+    bool baseInstance = false;  // GL 4.2 or ARB_base_instance: runs start at an instance without re-pointing attributes
+    std::deque<GLsync> fences;   // one per frame still held by the driver, oldest first
+
+    // The frame, packed before any GL call.
+    std::vector<MeshInstance> meshInstances;
+    std::vector<QuadInstance> quadInstances;
+    std::vector<MeshRun> meshRuns;
+    std::vector<QuadRun> quadRuns;
+    std::vector<CameraRuns> cameraRuns;
+    QuadRange worldRuns, screenRuns;
+    std::array<GLint, kMeshSlots * 2> bucketStart{}, bucketFill{};
+
+    // What is bound now, so that a frame sets each piece of state only when it changes.
+    GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
+    int boundCoverage = -1, boundLit = -1;
+    GLint boundMeshFirst = -1, boundQuadFirst = -1;  // where the instance attributes point (no base instance)
+    int boundMeshSlot = -1;
+
     const UiBatch* batch = nullptr;  // the frame's batch, set for the length of Draw
+    DrawStats* stats = nullptr;      // the backend's figures, filled during Draw
 
     GLuint MakeTexture(int w, int h, bool coverage, const std::uint8_t* pixels) {
         GLuint id;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
+        boundTexture = id;
         Upload(w, h, coverage, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -163,6 +244,13 @@ struct GlBackend::State {
         else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
 
+    void UseProgram(GLuint program) {
+        if (boundProgram != program) glUseProgram(boundProgram = program);
+    }
+    void BindVao(GLuint vao) {
+        if (boundVao != vao) glBindVertexArray(boundVao = vao);
+    }
+
     // Binds the texture of an id, uploading new or changed pixels; unknown ids draw white.
     void BindTexture(TextureId id) {
         const GpuTexture* t = &white;
@@ -174,7 +262,7 @@ struct GlBackend::State {
                 if (it == textures.end()) {
                     it = textures.emplace(id, GpuTexture{MakeTexture(data->width, data->height, coverage, data->pixels.data()), data->version, coverage}).first;
                 } else if (it->second.version != data->version) {
-                    glBindTexture(GL_TEXTURE_2D, it->second.id);
+                    glBindTexture(GL_TEXTURE_2D, boundTexture = it->second.id);
                     Upload(data->width, data->height, coverage, data->pixels.data());
                     it->second.version = data->version;
                     it->second.coverage = coverage;
@@ -182,14 +270,14 @@ struct GlBackend::State {
                 t = &it->second;
             }
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, t->id);
-        glUniform1i(quadCoverage, t->coverage ? 1 : 0);
+        if (boundTexture != t->id) glBindTexture(GL_TEXTURE_2D, boundTexture = t->id);
+        if (boundCoverage != int(t->coverage)) glUniform1i(quadCoverage, boundCoverage = int(t->coverage));
     }
 
     void ForgetDestroyedTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (!batch->Texture(it->first)) {
+                if (boundTexture == it->second.id) boundTexture = 0;
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
             } else {
@@ -198,70 +286,182 @@ struct GlBackend::State {
         }
     }
 
-    void DrawQuads(const std::vector<UiQuad>& quads, const Mat4& matrix) {
-        if (quads.empty()) return;
-        glUseProgram(quadProgram);
-        glUniformMatrix4fv(quadMatrix, 1, GL_FALSE, &matrix.m[0][0]);
-        glBindVertexArray(quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        for (std::size_t start = 0; start < quads.size(); start += kMaxQuadsPerDraw) {
-            std::size_t n = std::min<std::size_t>(kMaxQuadsPerDraw, quads.size() - start);
-            scratch.clear();
-            scratch.reserve(n * 4 * 9);
-            for (std::size_t q = start; q < start + n; ++q)
-                for (const UiVertex& v : quads[q].v)
-                    scratch.insert(scratch.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch.size() * sizeof(float)), scratch.data(), GL_STREAM_DRAW);
-            // One draw per run of quads sharing a texture, in submission order.
-            std::size_t run = start;
-            while (run < start + n) {
-                std::size_t end = run + 1;
-                while (end < start + n && quads[end].texture == quads[run].texture) ++end;
-                BindTexture(quads[run].texture);
-                glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei((end - run) * 6), GL_UNSIGNED_INT, nullptr, GLint((run - start) * 4));
-                run = end;
-            }
+    // ---- Packing: our side of the frame, no GL calls ----
+
+    static MeshInstance Instance(const MeshDraw& d) {
+        MeshInstance out;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) out.rows[r * 4 + c] = d.model.m[c][r];
+        out.color[0] = Unorm16(d.color.r), out.color[1] = Unorm16(d.color.g), out.color[2] = Unorm16(d.color.b), out.color[3] = Unorm16(d.color.a);
+        return out;
+    }
+
+    // Opaque draws, bucketed by mesh and lighting: one run per bucket, in slot order.
+    void PackOpaque(const std::vector<MeshDraw>& draws) {
+        bucketFill.fill(0);
+        for (const MeshDraw& d : draws) ++bucketFill[Slot(d.mesh, d.detail) * 2 + (d.lit ? 1 : 0)];
+        GLint at = GLint(meshInstances.size());
+        for (std::size_t b = 0; b < bucketFill.size(); ++b) {
+            bucketStart[b] = at;
+            if (bucketFill[b] > 0) meshRuns.push_back({int(b / 2), b % 2 == 1, at, bucketFill[b]});
+            at += bucketFill[b];
+        }
+        meshInstances.resize(std::size_t(at));
+        for (const MeshDraw& d : draws) meshInstances[std::size_t(bucketStart[Slot(d.mesh, d.detail) * 2 + (d.lit ? 1 : 0)]++)] = Instance(d);
+    }
+
+    // Blended draws keep their back-to-front order: a run joins neighbours of one mesh and lighting.
+    void PackTransparent(const std::vector<MeshDraw>& draws) {
+        for (std::size_t i = 0; i < draws.size();) {
+            std::size_t j = i;
+            const GLint first = GLint(meshInstances.size());
+            for (; j < draws.size() && draws[j].mesh == draws[i].mesh && draws[j].detail == draws[i].detail && draws[j].lit == draws[i].lit; ++j)
+                meshInstances.push_back(Instance(draws[j]));
+            meshRuns.push_back({Slot(draws[i].mesh, draws[i].detail), draws[i].lit, first, GLsizei(j - i)});
+            i = j;
         }
     }
 
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool keepOrder) {
-        if (draws.empty()) return;
-        glUseProgram(meshProgram);
-        auto append = [](std::vector<float>& out, const MeshDraw& d) {
-            const float* m = &d.model.m[0][0];
-            out.insert(out.end(), m, m + 16);
-            out.insert(out.end(), {d.color.r, d.color.g, d.color.b, d.color.a, d.lit ? 1.0f : 0.0f});
-        };
-        auto flush = [&](int slot, const std::vector<float>& data) {
-            if (data.empty()) return;
-            const GpuMesh& mesh = meshes[slot];
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-            glBindVertexArray(mesh.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(data.size() / kInstanceFloats));
-        };
-        if (keepOrder) {
-            // Blended surfaces: back to front, batching only neighbours of one mesh.
-            std::size_t i = 0;
-            while (i < draws.size()) {
-                scratch.clear();
-                std::size_t j = i;
-                for (; j < draws.size() && draws[j].mesh == draws[i].mesh && draws[j].detail == draws[i].detail; ++j) append(scratch, draws[j]);
-                flush(Slot(draws[i].mesh, draws[i].detail), scratch);
-                i = j;
-            }
-            return;
+    // A quad is the parallelogram on its corners 0, 1 and 3, in corner 0's colour (every quad the
+    // engine makes is a rectangle under an affine map, one colour throughout).
+    QuadRange PackQuads(const std::vector<UiQuad>& quads) {
+        QuadRange range{quadRuns.size(), quadRuns.size()};
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const UiQuad& q = quads[i];
+            const Vec3 o = q.v[0].position, u = q.v[3].position - o, v = q.v[1].position - o;
+            const Color& c = q.v[0].color;
+            quadInstances.push_back({{o.x, o.y, o.z},
+                                     {u.x, u.y, u.z},
+                                     {v.x, v.y, v.z},
+                                     {q.v[0].uv.x, q.v[0].uv.y, q.v[2].uv.x, q.v[2].uv.y},
+                                     {c.r, c.g, c.b, c.a}});
+            // One run per stretch of quads sharing a texture, in submission order.
+            if (i > 0 && quadRuns.back().texture == q.texture) ++quadRuns.back().count;
+            else quadRuns.push_back({q.texture, GLint(quadInstances.size() - 1), 1});
         }
-        for (auto& b : buckets) b.clear();
-        for (const MeshDraw& d : draws) append(buckets[Slot(d.mesh, d.detail)], d);
-        for (int slot = 0; slot < kMeshSlots; ++slot) flush(slot, buckets[slot]);
+        range.end = quadRuns.size();
+        return range;
+    }
+
+    void Pack(const FrameData& frame) {
+        meshInstances.clear();
+        quadInstances.clear();
+        meshRuns.clear();
+        quadRuns.clear();
+        cameraRuns.resize(frame.cameras.size());
+        for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+            const CameraView& cam = frame.cameras[i];
+            CameraRuns& r = cameraRuns[i];
+            r.opaqueBegin = meshRuns.size();
+            PackOpaque(cam.opaque);
+            r.opaqueEnd = r.transparentBegin = meshRuns.size();
+            PackTransparent(cam.transparent);
+            r.transparentEnd = meshRuns.size();
+            r.sprites = PackQuads(cam.sprites);
+            r.particles = PackQuads(cam.particles);
+        }
+        worldRuns = PackQuads(batch->WorldQuads());  // drawn in every camera's pass
+        screenRuns = PackQuads(batch->ScreenQuads());
+    }
+
+    // ---- Drawing: the driver's side ----
+
+    // One upload per dynamic buffer: the driver gets fresh storage, so nothing waits for the
+    // frames it still holds.
+    void UploadInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(meshInstances.size() * sizeof(MeshInstance)), meshInstances.empty() ? nullptr : meshInstances.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, quadInstanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadInstances.size() * sizeof(QuadInstance)), quadInstances.empty() ? nullptr : quadInstances.data(), GL_STREAM_DRAW);
+        stats->uploadBytes += std::int64_t(meshInstances.size() * sizeof(MeshInstance) + quadInstances.size() * sizeof(QuadInstance));
+        boundMeshFirst = boundQuadFirst = -1;  // new storage: point the attributes again
+        boundMeshSlot = -1;
+    }
+
+    static void PointMeshInstances(GLint first) {
+        const GLsizei stride = sizeof(MeshInstance);
+        const std::size_t base = std::size_t(first) * sizeof(MeshInstance);
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(2 + r, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, rows) + std::size_t(r) * 4 * sizeof(float)));
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+    }
+    static void PointQuadInstances(GLint first) {
+        const GLsizei stride = sizeof(QuadInstance);
+        const std::size_t base = std::size_t(first) * sizeof(QuadInstance);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, origin)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeU)));
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, edgeV)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(QuadInstance, color)));
+    }
+
+    void DrawMeshRuns(std::size_t begin, std::size_t end) {
+        if (begin == end) return;
+        UseProgram(meshProgram);
+        for (std::size_t i = begin; i < end; ++i) {
+            const MeshRun& run = meshRuns[i];
+            const GpuMesh& mesh = meshes[run.slot];
+            BindVao(mesh.vao);
+            if (boundLit != int(run.lit)) glUniform1i(meshLit, boundLit = int(run.lit));
+            if (baseInstance) {
+                glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, run.count, GLuint(run.first));
+            } else {
+                if (boundMeshSlot != run.slot || boundMeshFirst != run.first) {
+                    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                    PointMeshInstances(run.first);
+                    boundMeshSlot = run.slot;
+                    boundMeshFirst = run.first;
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, run.count);
+            }
+            ++stats->drawCalls;
+            stats->triangles += std::int64_t(mesh.indexCount / 3) * run.count;
+        }
+    }
+
+    void DrawQuadRuns(const QuadRange& range, const Mat4& matrix) {
+        if (range.begin == range.end) return;
+        UseProgram(quadProgram);
+        glUniformMatrix4fv(quadMatrix, 1, GL_FALSE, &matrix.m[0][0]);
+        BindVao(quadVao);
+        for (std::size_t i = range.begin; i < range.end; ++i) {
+            const QuadRun& run = quadRuns[i];
+            BindTexture(run.texture);
+            if (baseInstance) {
+                glDrawElementsInstancedBaseInstance(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr, run.count, GLuint(run.first));
+            } else {
+                if (boundQuadFirst != run.first) {
+                    glBindBuffer(GL_ARRAY_BUFFER, quadInstanceVbo);
+                    PointQuadInstances(boundQuadFirst = run.first);
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr, run.count);
+            }
+            ++stats->drawCalls;
+            stats->triangles += std::int64_t(run.count) * 2;
+        }
+    }
+
+    // Holds the driver to kFramesInFlight frames: waits for the oldest one past that.
+    void WaitForFrameSlot() {
+        DeviceTime waiting(stats->waitSeconds);
+        while (int(fences.size()) >= kFramesInFlight) {
+            glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
+            glDeleteSync(fences.front());
+            fences.pop_front();
+        }
+    }
+    void EndFrame() {
+        fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        glFlush();  // the rasteriser starts on this frame while the next one is built
     }
 };
 
 GlBackend::GlBackend() : _s(std::make_unique<State>()) {
     State& s = *_s;
+    s.baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     s.meshProgram = Link(kMeshVs, kMeshFs);
     s.meshViewProj = glGetUniformLocation(s.meshProgram, "uViewProj");
+    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
     s.meshLightDir = glGetUniformLocation(s.meshProgram, "uLightDir");
     s.meshLightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
     s.meshAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
@@ -271,6 +471,7 @@ GlBackend::GlBackend() : _s(std::make_unique<State>()) {
     s.quadCoverage = glGetUniformLocation(s.quadProgram, "uCoverage");
     glUseProgram(s.quadProgram);
     glUniform1i(s.quadTex, 0);
+    glUseProgram(0);
 
     glGenBuffers(1, &s.instanceVbo);
     for (int slot = 0; slot < State::kMeshSlots; ++slot) {
@@ -291,38 +492,33 @@ GlBackend::GlBackend() : _s(std::make_unique<State>()) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = GLsizei(data.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(std::size_t(c) * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + c, 1);
+        for (int a = 2; a <= 5; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
         }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20 * sizeof(float)));
-        glVertexAttribDivisor(7, 1);
+        State::PointMeshInstances(0);
     }
 
     glGenVertexArrays(1, &s.quadVao);
     glBindVertexArray(s.quadVao);
-    glGenBuffers(1, &s.quadVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
-    const GLsizei qs = 9 * sizeof(float);
+    // Corners in the quads' order: bottom-left, top-left, top-right, bottom-right.
+    const float corners[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    glGenBuffers(1, &s.quadCornerVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadCornerVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, qs, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, qs, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, qs, reinterpret_cast<void*>(5 * sizeof(float)));
-    std::vector<std::uint32_t> indices;
-    indices.reserve(kMaxQuadsPerDraw * 6);
-    for (std::uint32_t q = 0; q < kMaxQuadsPerDraw; ++q)
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    const std::uint8_t indices[6] = {0, 1, 2, 0, 2, 3};
     glGenBuffers(1, &s.quadEbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadEbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    glGenBuffers(1, &s.quadInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadInstanceVbo);
+    for (int a = 1; a <= 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    State::PointQuadInstances(0);
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -345,13 +541,15 @@ GlBackend::GlBackend() : _s(std::make_unique<State>()) {
 
 GlBackend::~GlBackend() {
     State& s = *_s;
+    for (GLsync f : s.fences) glDeleteSync(f);
     for (auto& m : s.meshes) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
     glDeleteBuffers(1, &s.instanceVbo);
-    glDeleteBuffers(1, &s.quadVbo);
+    glDeleteBuffers(1, &s.quadCornerVbo);
+    glDeleteBuffers(1, &s.quadInstanceVbo);
     glDeleteBuffers(1, &s.quadEbo);
     glDeleteVertexArrays(1, &s.quadVao);
     glDeleteTextures(1, &s.white.id);
@@ -364,9 +562,14 @@ GlBackend::~GlBackend() {
 void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     State& s = *_s;
     s.batch = &batch;
-    const std::vector<UiQuad>& worldQuads = batch.WorldQuads();
-    const std::vector<UiQuad>& screenQuads = batch.ScreenQuads();
+    _stats = {};
+    s.stats = &_stats;
+    s.Pack(frame);
+
+    DeviceTime driver(_stats.driverSeconds);
+    s.WaitForFrameSlot();
     s.ForgetDestroyedTextures();
+    s.UploadInstances();
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     if (frame.cameras.empty()) {
@@ -375,8 +578,17 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     }
     glFrontFace(GL_CW);  // left-handed meshes keep their clockwise fronts on screen
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
     const Lighting& l = frame.lighting;
-    for (const CameraView& cam : frame.cameras) {
+    s.UseProgram(s.meshProgram);
+    glUniform3f(s.meshLightDir, l.direction.x, l.direction.y, l.direction.z);
+    if (l.hasLight) glUniform3f(s.meshLightColor, l.color.r, l.color.g, l.color.b);
+    else glUniform3f(s.meshLightColor, 0, 0, 0);
+    glUniform3f(s.meshAmbient, l.ambient.r, l.ambient.g, l.ambient.b);
+    for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+        const CameraView& cam = frame.cameras[i];
+        const CameraRuns& runs = s.cameraRuns[i];
         glDepthMask(GL_TRUE);
         if (cam.clear == CameraClear::SolidColor) {
             glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
@@ -385,25 +597,19 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        glUseProgram(s.meshProgram);
+        s.UseProgram(s.meshProgram);
         glUniformMatrix4fv(s.meshViewProj, 1, GL_FALSE, &cam.viewProjection.m[0][0]);
-        glUniform3f(s.meshLightDir, l.direction.x, l.direction.y, l.direction.z);
-        if (l.hasLight) glUniform3f(s.meshLightColor, l.color.r, l.color.g, l.color.b);
-        else glUniform3f(s.meshLightColor, 0, 0, 0);
-        glUniform3f(s.meshAmbient, l.ambient.r, l.ambient.g, l.ambient.b);
-        s.DrawMeshes(cam.opaque, false);
+        s.DrawMeshRuns(runs.opaqueBegin, runs.opaqueEnd);
 
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        s.DrawMeshes(cam.transparent, true);
+        s.DrawMeshRuns(runs.transparentBegin, runs.transparentEnd);
         glDisable(GL_CULL_FACE);
-        s.DrawQuads(cam.sprites, cam.viewProjection);
-        s.DrawQuads(cam.particles, cam.viewProjection);
-        s.DrawQuads(worldQuads, cam.viewProjection);
+        s.DrawQuadRuns(runs.sprites, cam.viewProjection);
+        s.DrawQuadRuns(runs.particles, cam.viewProjection);
+        s.DrawQuadRuns(s.worldRuns, cam.viewProjection);
     }
 
     glDisable(GL_DEPTH_TEST);
@@ -415,9 +621,9 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     pixels.m[2][2] = 0;
     pixels.m[3][0] = -1;
     pixels.m[3][1] = -1;
-    s.DrawQuads(screenQuads, pixels);
+    s.DrawQuadRuns(s.screenRuns, pixels);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    s.EndFrame();
     s.batch = nullptr;
 }
 

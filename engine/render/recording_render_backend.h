@@ -1,6 +1,7 @@
 #pragma once
 // The headless render backend: draws nothing and records what each frame would have drawn, for
-// tests and for runs without a window. It has no pixels, so captures stay empty.
+// tests and for runs without a window. It has no pixels, so captures stay empty; its LastStats count
+// the triangles the frame would have drawn and nothing else.
 
 #include <cstdint>
 #include <vector>

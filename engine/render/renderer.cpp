@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/platform/platform.h"
@@ -8,6 +10,14 @@
 #include "engine/render/ui_batch.h"
 
 namespace Engine {
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return s;
+}
+}  // namespace
 
 // The platform and the batch are created first so that they outlive the renderer (services die in
 // reverse order) and the GL backend always goes before the context.
@@ -43,8 +53,11 @@ void Renderer::OnRender() {
     }
     WindowBackend& window = _platform.Backend();
     const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    auto mark = std::chrono::steady_clock::now();
     Render::BuildFrame(_frame, w, h, _ambient);
+    _timings.gather = SecondsSince(mark);
     _backend->Draw(_frame, _batch);
+    _timings.draw = SecondsSince(mark);
     if (_captureRequested) {
         _capture = _backend->ReadPixels(w, h);
         _captureRequested = false;
@@ -52,6 +65,7 @@ void Renderer::OnRender() {
     _batch.Clear();
     ++_framesDrawn;
     window.Present(_runtime.Loop().TargetFrameRate());
+    _timings.present = SecondsSince(mark);
 }
 
 }  // namespace Engine

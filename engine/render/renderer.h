@@ -60,6 +60,15 @@ public:
     /// What the last drawn frame contained.
     const Render::FrameData& LastFrame() const { return _frame; }
 
+    /// Where the last drawn frame's time went on the rendering thread (wall seconds). The backend's
+    /// own figures, the device's share among them, are in Backend()->LastStats().
+    struct Timings {
+        double gather = 0;   ///< building the frame data from the render components
+        double draw = 0;     ///< the backend's Draw, device calls included
+        double present = 0;  ///< reading back a capture and presenting
+    };
+    const Timings& LastTimings() const { return _timings; }
+
 private:
     void OnRender();
     void DropGlBackend();
@@ -70,6 +79,7 @@ private:
     std::unique_ptr<Render::RenderBackend> _backend;
     bool _usesGl = false;  // the GL backend comes and goes with the window
     Render::FrameData _frame;
+    Timings _timings;
     Render::Image _capture;
     Color _ambient{0.38f, 0.40f, 0.46f, 1};
     bool _captureRequested = false;

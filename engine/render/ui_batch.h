@@ -34,7 +34,9 @@ struct UiVertex {
     Color color;
 };
 
-/// Corners in the order bottom-left, top-left, top-right, bottom-right.
+/// Corners in the order bottom-left, top-left, top-right, bottom-right. Drawn as the parallelogram
+/// on corners 0, 1 and 3 with texture coordinates running from corner 0's to corner 2's, in corner
+/// 0's colour: every quad the engine makes is a rectangle under an affine map, one colour throughout.
 struct UiQuad {
     UiVertex v[4];
     TextureId texture = 0;

@@ -1,5 +1,8 @@
 #include "engine/storage/key_value_store.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/storage/internal/sqlite_file.h"
@@ -20,6 +23,7 @@ KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::KeyValueStore(const std::string& path) : _path(path) {
     _file = std::make_unique<StorageDetail::SqliteFile>(path, _recoveryNote);
+    _recovery = _file->LastRecovery();
     _file->LoadInto(*this);
 }
 
@@ -32,13 +36,21 @@ void KeyValueStore::Set(const std::string& key, Value v) {
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) { Set(key, {Kind::Int, value, 0, {}}); }
+void KeyValueStore::SetInt64(const std::string& key, std::int64_t value) { Set(key, {Kind::Int, value, 0, {}}); }
 void KeyValueStore::SetFloat(const std::string& key, float value) { Set(key, {Kind::Float, 0, value, {}}); }
 void KeyValueStore::SetString(const std::string& key, const std::string& value) { Set(key, {Kind::String, 0, 0, value}); }
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    return it->second.kind == Kind::Int ? static_cast<int>(it->second.i) : 0;
+    if (it->second.kind != Kind::Int) return 0;
+    return static_cast<int>(std::clamp<std::int64_t>(it->second.i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::int64_t KeyValueStore::GetInt64(const std::string& key, std::int64_t defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    return it->second.kind == Kind::Int ? it->second.i : 0;
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {

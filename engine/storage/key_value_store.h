@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -32,10 +33,15 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     void SetInt(const std::string& key, int value);
+    /// The store keeps integers in 64 bits; this writes one beyond int.
+    void SetInt64(const std::string& key, std::int64_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
-    /// The stored value; `defaultValue` when the key is absent; 0 when it holds another kind.
+    /// The stored value, held to int's range (a stored 2^31 reads INT_MAX, never negative);
+    /// `defaultValue` when the key is absent; 0 when it holds another kind.
     int GetInt(const std::string& key, int defaultValue = 0) const;
+    /// The stored integer in full; `defaultValue` when the key is absent; 0 when it holds another kind.
+    std::int64_t GetInt64(const std::string& key, std::int64_t defaultValue = 0) const;
     /// The stored value; `defaultValue` when the key is absent; 0.0 when it holds another kind.
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     /// The stored value; `defaultValue` when the key is absent; "" when it holds another kind.
@@ -61,6 +67,22 @@ public:
     /// What the last open recovered from ("" when the file was sound): moved-aside names and backup use.
     const std::string& RecoveryNote() const { return _recoveryNote; }
 
+    /// What an open did about a store it could not use as it was, for telling the player.
+    struct Recovery {
+        enum class Outcome {
+            None,                ///< the file was sound, or new (a first run)
+            RestoredFromBackup,  ///< the last good backup replaced it
+            Reset,               ///< nothing usable was left: the store starts empty
+        };
+        Outcome outcome = Outcome::None;
+        /// What was wrong with the file: "was corrupt", "was missing", "was empty", ...
+        std::string reason;
+        /// Full paths the damaged files were moved to (the store file's first); empty when none was kept.
+        std::vector<std::string> keptAs;
+    };
+    /// The recovery of the open (Outcome::None in memory and for a sound file).
+    const Recovery& RecoveryAtOpen() const { return _recovery; }
+
     /// Test hook: called before each row a save writes (0, 1, ...); returning false fails the save
     /// at that point, as a crash or a full disk would.
     void SetWriteHook(std::function<bool(std::size_t row)> hook) { _writeHook = std::move(hook); }
@@ -68,7 +90,7 @@ public:
     /// The current runtime's store: the one opened by OpenForRuntime, else an in-memory store.
     static KeyValueStore& Current();
     /// Opens the file store as the runtime's current store; the runtime saves it at quit (normal
-    /// quit, window close, SIGINT, SIGTERM run the main loop's quit handlers).
+    /// quit, window close, SIGINT, SIGTERM, SIGHUP, SIGQUIT run the main loop's quit handlers).
     static KeyValueStore& OpenForRuntime(Runtime& runtime, const std::string& path);
 
 private:
@@ -89,6 +111,7 @@ private:
     std::set<std::string> _deleted;
     bool _clearAll = false;
     std::string _recoveryNote;
+    Recovery _recovery;
     std::function<bool(std::size_t)> _writeHook;
 };
 

@@ -168,13 +168,19 @@ std::string SqliteFile::Recover(const std::string& reason) {
     const std::string stamp = Stamp();
     std::string moved;
     std::error_code ec;
+    _lastRecovery = {};
+    _lastRecovery.reason = reason;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string from = _path + suffix;
         if (!fs::exists(from, ec)) continue;
         std::string to = from + ".corrupt-" + stamp;
         for (int n = 2; fs::exists(to, ec); ++n) to = from + ".corrupt-" + stamp + "-" + std::to_string(n);
         fs::rename(from, to, ec);
-        if (ec) fs::remove(from, ec);  // never keep writing into it
+        if (ec) {
+            fs::remove(from, ec);  // never keep writing into it
+        } else {
+            _lastRecovery.keptAs.push_back(to);
+        }
         moved += (moved.empty() ? "" : ", ") + fs::path(to).filename().string();
     }
     std::string note = "the store \"" + _path + "\" " + reason;
@@ -182,8 +188,10 @@ std::string SqliteFile::Recover(const std::string& reason) {
     const std::string backup = _path + ".bak";
     if (fs::exists(backup, ec) && SoundDatabase(backup) && fs::copy_file(backup, _path, fs::copy_options::overwrite_existing, ec)) {
         note += "; restored the last good backup";
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::RestoredFromBackup;
     } else {
         note += "; no usable backup, starting empty";
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::Reset;
     }
     Log::Error("[KeyValueStore]: " + note);
     if (OpenChecked() == OpenResult::Corrupt) {
@@ -191,6 +199,7 @@ std::string SqliteFile::Recover(const std::string& reason) {
         Close(false);
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(_path + suffix, ec);
         OpenChecked();
+        _lastRecovery.outcome = KeyValueStore::Recovery::Outcome::Reset;
     }
     return note;
 }
@@ -257,10 +266,25 @@ void SqliteFile::Backup() {
     const std::string tmp = _path + ".bak.tmp";
     std::error_code ec;
     fs::remove(tmp, ec);
-    Statement s(_db, "VACUUM INTO ?1");
-    if (s.rc == SQLITE_OK) sqlite3_bind_text(s.st, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
-    if (s.rc != SQLITE_OK || sqlite3_step(s.st) != SQLITE_DONE) {
-        Log::Warning("[KeyValueStore]: cannot write the backup of \"" + _path + "\": " + sqlite3_errmsg(_db));
+    // A page copy of the store (a few pages) into a file without a journal: the copy is whole or is
+    // never renamed into place, and a torn one fails the quick check before it is ever restored.
+    sqlite3* copy = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(tmp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        Exec(copy, "PRAGMA journal_mode=OFF") == SQLITE_OK && Exec(copy, "PRAGMA synchronous=OFF") == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", _db, "main")) {
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) why = sqlite3_errstr(rc);
+        } else {
+            why = sqlite3_errmsg(copy);
+        }
+    } else {
+        why = copy ? sqlite3_errmsg(copy) : "cannot open the copy";
+    }
+    sqlite3_close(copy);
+    if (!why.empty()) {
+        Log::Warning("[KeyValueStore]: cannot write the backup of \"" + _path + "\": " + why);
         fs::remove(tmp, ec);
         return;
     }

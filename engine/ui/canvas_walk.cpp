@@ -35,6 +35,15 @@ void Visit(SceneObject& o, const Rect* parentRect, const Mat4& parentWorld, Grou
 
 }  // namespace
 
+bool ShowsNothing(const Canvas& canvas) {
+    const SceneObject& root = canvas.GetSceneObject();
+    for (const auto& child : root.ChildObjects())
+        if (child->ActiveSelf() && !child->IsDestroyRequested()) return false;
+    for (const auto& c : root.Components())
+        if (const auto* g = Detail::ComponentCast<Graphic>(c.get()); g && g->Enabled() && !g->IsDestroyRequested()) return false;
+    return true;
+}
+
 void WalkCanvas(Canvas& canvas, std::vector<UiElement>& out) {
     SceneObject& root = canvas.GetSceneObject();
     // The root's own placement comes from its canvas (screen) or its parents (world).

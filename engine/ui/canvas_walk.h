@@ -26,4 +26,9 @@ struct UiElement {
 /// Appends the graphics of an active, enabled root canvas to `out`.
 void WalkCanvas(Canvas& canvas, std::vector<UiElement>& out);
 
+/// True when a walk of the canvas would find no graphic for certain: no enabled graphic on its own
+/// object and no active child. A few checks instead of a walk, for the many world canvases (one
+/// over each unit) that show nothing most of the time.
+bool ShowsNothing(const Canvas& canvas);
+
 }  // namespace Engine

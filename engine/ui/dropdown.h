@@ -1,7 +1,9 @@
 #pragma once
 // A choice among text options. A click opens a list of the options under the drop-down, on top of
 // its canvas, with a transparent blocker behind it; choosing an option sets the value and closes
-// the list, a press on the blocker closes it without a choice.
+// the list, a press on the blocker closes it without a choice. A list longer than the room below
+// the drop-down shows as many rows as fit, starting so that the chosen option shows, with a
+// scroll bar; the mouse wheel scrolls it.
 
 #include <string>
 #include <vector>
@@ -44,8 +46,13 @@ public:
     void Show();
     /// Closes the list (nothing when closed).
     void Hide();
-    /// The open list's row objects in option order (empty when closed).
+    /// The open list's row objects in option order: the shown rows only (empty when closed).
     std::vector<SceneObject*> ItemObjects() const;
+    /// The option of the open list's first shown row, and how many rows show (0 when closed).
+    int FirstShownOption() const { return _firstShown; }
+    int ShownOptionCount() const { return IsExpanded() ? _shownCount : 0; }
+    /// Moves the open list by `rows` (positive: towards the last option), kept inside the options.
+    void Scroll(int rows);
 
     /// Fires with the new value after a change.
     const Signal<int>& OnValueChanged() const { return _onValueChanged; }
@@ -57,9 +64,12 @@ public:
 protected:
     void WhenEnabled() override;
     void WhenDisabled() override;
+    /// The mouse wheel scrolls the open list.
+    void EachFrame() override;
 
 private:
     int Clamped(int value) const;
+    void BuildRows();
     std::vector<std::string> _options;
     int _value = 0;
     Handle<TextLabel> _captionText;
@@ -68,6 +78,9 @@ private:
     Color _itemTextColor = Color::Black();
     Handle<SceneObject> _list;
     Handle<SceneObject> _blocker;
+    Handle<SceneObject> _scrollBar;
+    int _firstShown = 0;
+    int _shownCount = 0;
     Signal<int> _onValueChanged;
 };
 

@@ -7,10 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 
 namespace Engine {
 namespace {
@@ -153,11 +155,28 @@ Graphic* EventSystem::Raycast(Vec2 screen) {
     return hits.empty() ? nullptr : hits.front().graphic;
 }
 
+SceneObject* EventSystem::ClickReceiverOf(SceneObject* hit) { return FindReceiver<PointerClickReceiver>(hit); }
+
 void EventSystem::SetSelected(SceneObject* object) {
     SceneObject* previous = _selected.Get();
     if (previous == object) return;
     _selected = object;
     Deliver<DeselectReceiver>(previous, [](DeselectReceiver& r) { r.WhenDeselected(); });
+}
+
+bool EventSystem::TextInputActive() const {
+    if (_textInputEndedFrame == Time::FrameCount()) return true;
+    SceneObject* selected = _selected.Get();
+    auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->IsFocused();
+}
+
+void EventSystem::NoteTextInputEnded() { _textInputEndedFrame = Time::FrameCount(); }
+
+bool EventSystem::TextInputActiveNow() {
+    Runtime* runtime = Runtime::TryCurrent();
+    EventSystem* es = runtime ? runtime->FindService<EventSystem>() : nullptr;
+    return es && es->TextInputActive();
 }
 
 void EventSystem::Press(Track& t, const Vec2& pos) {
@@ -203,8 +222,11 @@ void EventSystem::Release(Track& t) {
     d.raycastTarget = hitObject;
     Deliver<PointerUpReceiver>(d.pressTarget.Get(), [&](PointerUpReceiver& r) { r.WhenPointerUp(d); });
     SceneObject* click = t.clickTarget.Get();
-    if (t.eligibleForClick && click && FindReceiver<PointerClickReceiver>(hitObject) == click)
+    if (t.eligibleForClick && click && FindReceiver<PointerClickReceiver>(hitObject) == click) {
+        ++_clicks;
+        _lastClicked = click;
         Deliver<PointerClickReceiver>(click, [&](PointerClickReceiver& r) { r.WhenPointerClick(d); });
+    }
     if (d.dragging) Deliver<DragEndReceiver>(d.dragTarget.Get(), [&](DragEndReceiver& r) { r.WhenDragEnd(d); });
     d.dragging = false;
     t.down = false;

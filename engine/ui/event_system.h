@@ -55,10 +55,26 @@ public:
     float DragThreshold() const { return _dragThreshold; }
     void SetDragThreshold(float pixels);
 
+    /// The object a click on `hit` goes to: the first one from it upward with an active click
+    /// receiver, or null.
+    static SceneObject* ClickReceiverOf(SceneObject* hit);
+    /// Clicks delivered since the system was made, and the object the last one went to (null when
+    /// none was, or it is gone): what tells the automation console that its press landed.
+    std::uint64_t ClicksDelivered() const { return _clicks; }
+    Handle<SceneObject> LastClicked() const { return _lastClicked; }
+
     /// The object selected by the last press (an input field being edited, for instance), or null.
     SceneObject* Selected() const { return _selected.Get(); }
     /// Selects `object` (null clears); the previous selection's DeselectReceivers are told.
     void SetSelected(SceneObject* object);
+
+    /// True while an input field is being edited, and for the rest of the frame in which an edit
+    /// ended: the Return or Escape that ended it belongs to the field, not to a game key binding.
+    bool TextInputActive() const;
+    /// Called by an input field whose edit ends.
+    void NoteTextInputEnded();
+    /// TextInputActive() of the current runtime's event system; false without one.
+    static bool TextInputActiveNow();
 
     /// One frame of pointer processing; the Update phase handler calls it.
     void Process();
@@ -81,7 +97,10 @@ private:
     std::vector<Handle<Canvas>> _canvases;
     std::map<int, Track> _tracks;
     Handle<SceneObject> _selected;
+    Handle<SceneObject> _lastClicked;
+    std::uint64_t _clicks = 0;
     float _dragThreshold = 5;
+    std::int64_t _textInputEndedFrame = -1;
     std::vector<UiElement> _scratch;
 };
 

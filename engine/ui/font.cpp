@@ -4,6 +4,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,8 +22,9 @@ constexpr int kAtlasSize = 1024;
 struct Range {
     std::uint32_t first, count;
 };
-// Printable ASCII, Latin-1, en/em dash, quotes, bullet, ellipsis, multiplication sign in Latin-1.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1}, {0x2026, 1}};
+// Printable ASCII, Latin-1, en/em dash, quotes, bullet, ellipsis, the four arrows, multiplication
+// sign in Latin-1.
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1}, {0x2026, 1}, {0x2190, 4}};
 }  // namespace
 
 struct Font::Impl {
@@ -64,12 +66,43 @@ std::string Font::FindFontFile(const std::string& family) {
     return path;
 }
 
-Font* Font::Get(const std::string& familyOrPath) {
+std::string Font::FindFamilyFile(const std::string& family) {
+    std::string path;
+    FcConfig* cfg = FcInitLoadConfigAndFonts();
+    if (!cfg) return path;
+    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()))) {
+        FcConfigSubstitute(cfg, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        FcPattern* match = FcFontMatch(cfg, pat, &result);
+        FcChar8* matched = nullptr;
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch && matched &&
+            FcStrCmpIgnoreCase(matched, reinterpret_cast<const FcChar8*>(family.c_str())) == 0 &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            const std::string found = reinterpret_cast<const char*>(file);
+            // A family may also be installed as web fonts, which the rasteriser cannot read.
+            const auto dot = found.rfind('.');
+            const std::string ext = dot == std::string::npos ? "" : found.substr(dot);
+            if (ext == ".ttf" || ext == ".otf" || ext == ".TTF" || ext == ".OTF") path = found;
+        }
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pat);
+    }
+    FcConfigDestroy(cfg);
+    return path;
+}
+
+Font* Font::Get(const std::string& familyOrPath) { return Get(familyOrPath, {}); }
+
+Font* Font::Get(const std::string& familyOrPath, const std::vector<std::uint32_t>& extra) {
     static std::mutex mutex;
     // Never destroyed: fonts outlive every runtime and must not depend on static destruction order.
     static auto& fonts = *new std::map<std::string, std::unique_ptr<Font>>();
     std::lock_guard lock(mutex);
-    auto it = fonts.find(familyOrPath);
+    std::string key = familyOrPath;
+    for (std::uint32_t cp : extra) key += "|" + std::to_string(cp);
+    auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.get();
     const bool isPath = familyOrPath.find('/') != std::string::npos;
     const std::string path = isPath ? familyOrPath : FindFontFile(familyOrPath);
@@ -77,15 +110,15 @@ Font* Font::Get(const std::string& familyOrPath) {
     auto font = std::make_unique<Font>();
     font->_family = familyOrPath;
     font->SetName(familyOrPath);
-    font->LoadFile(path);
+    font->LoadFile(path, extra);
     Font* raw = font.get();
-    fonts.emplace(familyOrPath, std::move(font));
+    fonts.emplace(std::move(key), std::move(font));
     return raw;
 }
 
 Font* Font::Default() { return Get("DejaVu Sans"); }
 
-void Font::LoadFile(const std::string& path) {
+void Font::LoadFile(const std::string& path, const std::vector<std::uint32_t>& extra) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw KeyNotFoundError("Cannot open font file " + path + ".");
     Impl& f = *_impl;
@@ -99,31 +132,33 @@ void Font::LoadFile(const std::string& path) {
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) throw InvalidOperationError("Cannot start the glyph atlas.");
     stbtt_PackSetOversampling(&pc, 2, 2);
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    std::vector<stbtt_pack_range> ranges;
-    for (const Range& r : kRanges) packed.emplace_back(r.count);
-    for (std::size_t i = 0; i < std::size(kRanges); ++i) {
-        stbtt_pack_range pr{};
-        pr.font_size = _bakeSize;
-        pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
-        pr.num_chars = static_cast<int>(kRanges[i].count);
-        pr.chardata_for_range = packed[i].data();
-        ranges.push_back(pr);
-    }
-    const int ok = stbtt_PackFontRanges(&pc, f.data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    // Only characters the font has are packed: an icon font has none of the text ranges, and packing
+    // its missing-glyph box for each of them would fill the atlas.
+    std::vector<int> codepoints;
+    for (const Range& r : kRanges)
+        for (std::uint32_t k = 0; k < r.count; ++k) codepoints.push_back(static_cast<int>(r.first + k));
+    for (std::uint32_t cp : extra) codepoints.push_back(static_cast<int>(cp));
+    std::erase_if(codepoints, [&f](int cp) { return cp != ' ' && stbtt_FindGlyphIndex(&f.info, cp) == 0; });
+    std::sort(codepoints.begin(), codepoints.end());
+    codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+    std::vector<stbtt_packedchar> packed(codepoints.size());
+    stbtt_pack_range range{};
+    range.font_size = _bakeSize;
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = packed.data();
+    const int ok = stbtt_PackFontRanges(&pc, f.data.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     if (!ok) throw InvalidOperationError("The glyph atlas of " + path + " is too small.");
     const float inv = 1.0f / kAtlasSize;
-    for (std::size_t i = 0; i < std::size(kRanges); ++i)
-        for (std::uint32_t k = 0; k < kRanges[i].count; ++k) {
-            const std::uint32_t cp = kRanges[i].first + k;
-            const int g = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
-            if (cp != ' ' && g == 0) continue;
-            const stbtt_packedchar& c = packed[i][k];
-            // Blank glyphs (spaces) keep an empty box so that they produce no quad.
-            f.glyphs[cp] = stbtt_IsGlyphEmpty(&f.info, g) ? GlyphQuad{}
-                                                           : GlyphQuad{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv};
-        }
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        const auto cp = static_cast<std::uint32_t>(codepoints[i]);
+        const int g = stbtt_FindGlyphIndex(&f.info, codepoints[i]);
+        const stbtt_packedchar& c = packed[i];
+        // Blank glyphs (spaces) keep an empty box so that they produce no quad.
+        f.glyphs[cp] = cp == ' ' || stbtt_IsGlyphEmpty(&f.info, g) ? GlyphQuad{}
+                                                       : GlyphQuad{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv};
+    }
     f.fallback = f.glyphs.count('?') ? f.glyphs['?'] : GlyphQuad{};
     f.atlas = std::move(pixels);
 }

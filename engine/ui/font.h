@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font found through fontconfig and rasterised once into an Alpha8 glyph atlas of the UI
-// batch (printable ASCII, Latin-1 and a few punctuation marks; other characters draw as '?').
+// batch (printable ASCII, Latin-1, a few punctuation marks and arrows, plus any characters the caller
+// asks for, such as an icon font's glyphs in the Private Use Area; other characters draw as '?').
 // Metrics come from the font itself, with kerning, at any pixel size; glyph quads are the atlas
 // glyphs scaled to the size. Fonts are process-wide and never unloaded; the atlas pixels are kept
 // with the font and become a texture of each runtime's UI batch when that runtime first asks.
@@ -33,10 +34,16 @@ public:
     /// The process-wide font of a family name ("DejaVu Sans") or a .ttf path, loaded on first use.
     /// Throws KeyNotFoundError when fontconfig finds no file, ParseError when the file is no font.
     static Font* Get(const std::string& familyOrPath);
+    /// The font of a family or path whose atlas also holds `extra` characters (those the font has).
+    /// Loaded once per name and set of characters; throws as Get(familyOrPath) does.
+    static Font* Get(const std::string& familyOrPath, const std::vector<std::uint32_t>& extra);
     /// DejaVu Sans.
     static Font* Default();
     /// The file fontconfig matches for a family; empty when it finds none.
     static std::string FindFontFile(const std::string& family);
+    /// The file of exactly this family; empty when fontconfig would substitute another family
+    /// (it always matches something) or the match is no TrueType/OpenType file.
+    static std::string FindFamilyFile(const std::string& family);
 
     const std::string& Family() const { return _family; }
     const std::string& FilePath() const { return _path; }
@@ -64,7 +71,7 @@ public:
     static std::vector<std::uint32_t> DecodeUtf8(std::string_view text);
 
 private:
-    void LoadFile(const std::string& path);
+    void LoadFile(const std::string& path, const std::vector<std::uint32_t>& extra);
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::string _family;

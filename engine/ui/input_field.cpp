@@ -105,7 +105,10 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
-    if (auto* es = Runtime::Current().FindService<EventSystem>(); es && es->Selected() == &GetSceneObject()) es->SetSelected(nullptr);
+    if (auto* es = Runtime::Current().FindService<EventSystem>()) {
+        es->NoteTextInputEnded();
+        if (es->Selected() == &GetSceneObject()) es->SetSelected(nullptr);
+    }
     _onEndEdit.Fire(_text);
 }
 

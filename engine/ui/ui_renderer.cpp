@@ -1,5 +1,7 @@
 #include "engine/ui/ui_renderer.h"
 
+#include <chrono>
+
 #include "engine/core/main_loop.h"
 #include "engine/render/ui_batch.h"
 #include "engine/ui/canvas.h"
@@ -14,8 +16,14 @@ UiRenderer::UiRenderer(Runtime& runtime) : _batch(runtime.Service<Render::UiBatc
 }
 
 void UiRenderer::Draw() {
+    const auto start = std::chrono::steady_clock::now();
     _batch.Clear();
     _stats = {};
+    Submit();
+    _stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void UiRenderer::Submit() {
     auto* es = Runtime::Current().FindService<EventSystem>();
     if (!es) return;
     Render::TextureId lastTexture = 0;
@@ -23,6 +31,7 @@ void UiRenderer::Draw() {
     for (Canvas* canvas : es->RootCanvases()) {
         ++_stats.canvases;
         const bool screen = canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        if (!screen && ShowsNothing(*canvas)) continue;
         _elements.clear();
         WalkCanvas(*canvas, _elements);
         for (const UiElement& e : _elements) {

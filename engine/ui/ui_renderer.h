@@ -30,6 +30,7 @@ public:
         int screenQuads = 0;
         int worldQuads = 0;
         int screenBatches = 0;  ///< runs of consecutive screen quads sharing a texture
+        double seconds = 0;     ///< wall time of the pass
     };
     const Stats& LastStats() const { return _stats; }
 
@@ -42,6 +43,8 @@ public:
     bool AutomaticDraw() const { return _automatic; }
 
 private:
+    void Submit();
+
     Render::UiBatch& _batch;
     bool _automatic = true;
     Stats _stats;

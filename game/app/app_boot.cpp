@@ -9,6 +9,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/app/app_core.h"
 #include "game/app/console_values.h"
+#include "game/app/content_refusal.h"
 #include "game/config/app_consts.h"
 
 namespace Oskerra::Quorrin::AppCore {
@@ -23,6 +24,8 @@ void AppBoot::Start(Engine::Runtime& runtime) {
         throw Engine::InvalidOperationError(
             "AppBoot::Start: the game's types are not registered; call Oskerra::Quorrin::RegisterGameTypes() once "
             "before (the program's main does).");
+    // Content that the check fails on loads and then stalls the game; it is refused here instead.
+    ContentRefusal::RefuseBrokenContent();
     AppCore::ResetForNewRun();
     RegisterConsoleValues(runtime);
     // Headless nothing shows the UI: laying it out and batching its quads every frame would be about

@@ -18,7 +18,7 @@ public:
     static void OpenPlayerStore(Engine::Runtime& runtime, const std::string& dataDirectory = "");
     /// Makes scene loads build content scenes and loads the loading scene at once. Throws
     /// InvalidOperationError when the game's types are not registered yet, ContentError when the
-    /// loading scene does not load.
+    /// content check fails (its first failing line) or the loading scene does not load.
     static void Start(Engine::Runtime& runtime);
 };
 

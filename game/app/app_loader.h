@@ -6,11 +6,7 @@
 #include "engine/async/task.h"
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
-
-namespace Engine {
-class CanvasGroup;
-class TextLabel;
-}  // namespace Engine
+#include "engine/ui/fwd.h"
 
 namespace Oskerra::Quorrin::AppCore {
 

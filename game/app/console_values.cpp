@@ -4,16 +4,23 @@
 
 #include "engine/automation/values.h"
 #include "engine/core/main_loop.h"
+#include "engine/core/reflection.h"
 #include "engine/core/type_name.h"
+#include "engine/core/world.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/bot_spawner.h"
+#include "game/gameplay/components/c_bot.h"
+#include "game/gameplay/components/c_bullet.h"
 #include "game/gameplay/components/c_health.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
 #include "game/gameplay/wave_controller.h"
+#include "game/presentation/mcolor_schemes.h"
+#include "game/presentation/mtutorial.h"
 
 namespace Oskerra::Quorrin::AppCore {
 namespace {
@@ -83,8 +90,24 @@ void RegisterConsoleValues(Engine::Runtime& runtime) {
     values.Add("wave", [] { return std::to_string(Waves().CurrentWave.Value()); });
     values.Add("wave.timer", [] { return FormatNumber(Waves().WaveTimer.Value()); });
     values.Add("kills", [] { return std::to_string(CurrentLevel().KillCounter.Value()); });
+    values.Add("bots", [] {
+        Core::BotSpawner* spawner = CurrentLevel().BotSpawner();
+        if (!spawner) throw Engine::InvalidOperationError("the level has no bot spawner");
+        int live = 0;
+        for (Components::CBot* bot : spawner->SpawnedBots()) live += bot ? 1 : 0;
+        return std::to_string(live);
+    });
+    values.Add("bullets", [] {
+        // A bullet that hit is destroyed at the end of its frame: it is no longer in flight.
+        int flying = 0;
+        for (Components::CBullet* b : Engine::World::Current().FindObjectsOfType<Components::CBullet>())
+            flying += b->IsDestroyRequested() || b->GetSceneObject().IsDestroyRequested() ? 0 : 1;
+        return std::to_string(flying);
+    });
     values.Add("tower.hp", [] { return FormatNumber(TowerHealth().CurrentHp.Value()); });
     values.Add("tower.maxhp", [] { return FormatNumber(TowerHealth().MaxHp.Value()); });
+    values.Add("tutorial.step", [] { return std::to_string(Need<AppManagers::MTutorial>("MTutorial").CurrentStep.Value()); });
+    values.Add("colorscheme", [] { return Engine::EnumName(Need<AppManagers::MColorSchemes>("MColorSchemes").CurrentColorScheme().Value()); });
 }
 
 }  // namespace Oskerra::Quorrin::AppCore

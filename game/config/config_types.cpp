@@ -4,6 +4,7 @@
 #include "engine/core/reflection.h"
 #include "game/config/app_parameters.h"
 #include "game/config/bot_unit_type.h"
+#include "game/config/config_checks.h"
 #include "game/config/core_config.h"
 #include "game/config/currency_type.h"
 #include "game/config/dev_config.h"
@@ -23,6 +24,12 @@ void RegisterConfigTypes() {
 
     // Edit-time checks (`quorrin content check`; --fix writes their corrections).
     Engine::ContentValidators::Register<Configs::LevelsConfig>(&Configs::LevelsConfig::Check);
+    // Ranges and presence the round depends on; the game refuses to start on any of them.
+    Engine::ContentValidators::Register<Configs::CoreConfig>(&ConfigChecks::CheckCore);
+    Engine::ContentValidators::Register<Configs::EnemyBalanceConfig>(&ConfigChecks::CheckEnemyBalance);
+    Engine::ContentValidators::Register<Configs::PlayerBalanceConfig>(&ConfigChecks::CheckPlayerBalance);
+    Engine::ContentValidators::Register<Configs::PlayerBalanceMenuConfig>(&ConfigChecks::CheckPlayerMenuBalance);
+    Engine::ContentValidators::Register<AppManagers::MConfig>(&ConfigChecks::CheckConfigManager);
 }
 
 }  // namespace Oskerra::Quorrin

@@ -1,5 +1,6 @@
 #pragma once
-// Developer switches. No behaviour of the game reads them yet; MConfig still requires the asset.
+// Developer switches. EnableDevPanel offers the developer tools in a release build (DevTools);
+// the others are read by nothing yet, and MConfig still requires the asset.
 
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"

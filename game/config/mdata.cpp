@@ -1,5 +1,7 @@
 #include "game/config/mdata.h"
 
+#include <limits>
+
 namespace Oskerra::Quorrin::AppManagers {
 
 ENGINE_REFLECT(MData, "Oskerra.Quorrin.AppManagers.MData") {}
@@ -9,22 +11,34 @@ const char* const MData::kKeys[15] = {"SoundEnabled", "VibrationEnabled", "Level
                                       "Gems",         "PlayerLvlDmg",     "PlayerLvlFireRate", "PlayerLvlHp", "PlayerLvlRegenHp"};
 
 Engine::Task<> MData::ManagerInitialization() {
-    BindBoolRP(SoundEnabled, "SoundEnabled", true, false);
-    BindBoolRP(VibrationEnabled, "VibrationEnabled", true, false);
-    BindIntRP(Level, "Level", 0, false);
-    BindIntRP(Money, "Money", 80, false);
-    BindBoolRP(TutorialCompleted, "TutorialCompleted", false, false);
-    BindBoolRP(TutorialMenuCompleted, "TutorialMenuCompleted", false, false);
-    BindIntRP(GamesPlayed, "GamesPlayed", 0, false);
-    BindIntRP(RoundsPlayed, "RoundsPlayed", 0, false);
-    BindIntRP(WinsInARow, "WinsInARow", 0, false);
-    BindIntRP(LosesInARow, "LosesInARow", 0, false);
-    BindIntRP(Gems, "Gems", 50, false);
-    BindIntRP(PlayerLvlDmg, "PlayerLvlDmg", 0, false);
-    BindIntRP(PlayerLvlFireRate, "PlayerLvlFireRate", 0, false);
-    BindIntRP(PlayerLvlHp, "PlayerLvlHp", 0, false);
-    BindIntRP(PlayerLvlRegenHp, "PlayerLvlRegenHp", 0, false);
+    // Nothing stored is trusted: a value of another kind, a negative count or one beyond int (a store
+    // edited by hand, or damaged) is repaired here rather than carried into play, where a negative
+    // level index loads no level at all.
+    constexpr int kNone = 0, kMost = std::numeric_limits<int>::max();
+    BindBoolCheckedRP(SoundEnabled, "SoundEnabled", true, false);
+    BindBoolCheckedRP(VibrationEnabled, "VibrationEnabled", true, false);
+    BindIntInRangeRP(Level, "Level", 0, kNone, kMost, false);
+    BindIntInRangeRP(Money, "Money", 80, kNone, kMost, false);
+    BindBoolCheckedRP(TutorialCompleted, "TutorialCompleted", false, false);
+    BindBoolCheckedRP(TutorialMenuCompleted, "TutorialMenuCompleted", false, false);
+    BindIntInRangeRP(GamesPlayed, "GamesPlayed", 0, kNone, kMost, false);
+    BindIntInRangeRP(RoundsPlayed, "RoundsPlayed", 0, kNone, kMost, false);
+    BindIntInRangeRP(WinsInARow, "WinsInARow", 0, kNone, kMost, false);
+    BindIntInRangeRP(LosesInARow, "LosesInARow", 0, kNone, kMost, false);
+    BindIntInRangeRP(Gems, "Gems", 50, kNone, kMost, false);
+    // Stat levels past the end of the menu table stay as stored: the tower and the menu clamp them
+    // into the table when they read it.
+    BindIntInRangeRP(PlayerLvlDmg, "PlayerLvlDmg", 0, kNone, kMost, false);
+    BindIntInRangeRP(PlayerLvlFireRate, "PlayerLvlFireRate", 0, kNone, kMost, false);
+    BindIntInRangeRP(PlayerLvlHp, "PlayerLvlHp", 0, kNone, kMost, false);
+    BindIntInRangeRP(PlayerLvlRegenHp, "PlayerLvlRegenHp", 0, kNone, kMost, false);
     co_return;
 }
+
+std::string MData::BestWaveKey(int level) { return "BestWave." + std::to_string(level); }
+
+int MData::BestWave(int level) const { return GetIntFromPrefs(BestWaveKey(level), 0); }
+
+void MData::SetBestWave(int level, int wave) { SetIntToPrefs(BestWaveKey(level), wave); }
 
 }  // namespace Oskerra::Quorrin::AppManagers

@@ -1,8 +1,11 @@
 #pragma once
 // The player's persistent data: one observable value per key of the key-value store, bound in the
-// initialisation (loaded once per run, written back on every change, never saved on change). Other
-// code reads and changes progress only through these values; SaveData() flushes, and the store is
-// also saved when the application quits.
+// initialisation (loaded once per run and checked: a stored value of another kind, a negative one or
+// one beyond int is repaired and the repair logged; written back on every change, never saved on
+// change). Other code reads and changes progress only through these values; SaveData() flushes (the
+// round's end and every purchase do), and the store is also saved when the application quits.
+
+#include <string>
 
 #include "engine/async/task.h"
 #include "engine/core/reflection.h"
@@ -32,6 +35,13 @@ public:
 
     /// The fifteen store keys, in binding order.
     static const char* const kKeys[15];
+
+    /// The store key of a level's best wave: "BestWave.{level}" (zero-based level).
+    static std::string BestWaveKey(int level);
+    /// The highest wave number (one-based) reached on a level; 0 before its first round. Kept in its
+    /// own key, outside the bound values, written only when a round ends.
+    int BestWave(int level) const;
+    void SetBestWave(int level, int wave);
 
 protected:
     Engine::Task<> ManagerInitialization() override;

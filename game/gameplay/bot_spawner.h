@@ -9,14 +9,8 @@
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
 #include "game/config/bot_unit_type.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-}
-
-namespace Oskerra::Quorrin::Components {
-class CBot;
-}
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 

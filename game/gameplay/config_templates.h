@@ -5,15 +5,11 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "game/config/fwd.h"
 
 namespace Engine {
 class ValidationContext;
-}
-namespace Oskerra::Quorrin::Configs {
-class CoreConfig;
-class LevelsConfig;
-}  // namespace Oskerra::Quorrin::Configs
-
+}  // namespace Engine
 namespace Oskerra::Quorrin::Core {
 
 class LevelData;

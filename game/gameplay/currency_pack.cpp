@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/pool.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::Core {
@@ -39,7 +40,7 @@ void CurrencyPack::Pickup() {
     _moveTween.OnComplete([this, data] {
         if (AppManagers::MData* d = data.Get()) {
             Engine::ReactiveValue<int>& balance = type == CurrencyType::Gems ? d->Gems : d->Money;
-            balance = balance.Value() + _count;
+            balance = Trevalo::Utilities::SaturatingAdd(balance.Value(), _count);
         }
         Trevalo::Modules::Pool::Pool::Despawn(this);
     });

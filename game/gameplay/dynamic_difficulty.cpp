@@ -2,12 +2,14 @@
 
 #include "engine/core/log.h"
 #include "framework/managers/managers.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/mgame.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
 using Trevalo::Core::ManagersCore::Managers;
+using Trevalo::Utilities::SaturatingAdd;
 
 ENGINE_REFLECT(MDynamicDifficulty, "Oskerra.Quorrin.AppManagers.MDynamicDifficulty") { r.Field("_difConfig", &MDynamicDifficulty::_difConfig); }
 
@@ -26,10 +28,10 @@ Engine::Task<> MDynamicDifficulty::ManagerInitialization() {
 void MDynamicDifficulty::AdjustDifficulty(bool roundWon) {
     MData& data = *_data;
     const Configs::DynamicDifficultyConfig& config = *_difConfig;
-    data.RoundsPlayed = data.RoundsPlayed.Value() + 1;
+    data.RoundsPlayed = SaturatingAdd(data.RoundsPlayed.Value(), 1);
     if (data.RoundsPlayed.Value() <= config.MatchesCoundStartAfter) return;
     if (roundWon) {
-        data.WinsInARow = data.WinsInARow.Value() + 1;
+        data.WinsInARow = SaturatingAdd(data.WinsInARow.Value(), 1);
         data.LosesInARow = 0;
         if (data.WinsInARow.Value() >= config.WinsInARowToIncreaseDifficulty) {
             data.WinsInARow = 0;
@@ -37,7 +39,7 @@ void MDynamicDifficulty::AdjustDifficulty(bool roundWon) {
         }
     } else {
         data.WinsInARow = 0;
-        data.LosesInARow = data.LosesInARow.Value() + 1;
+        data.LosesInARow = SaturatingAdd(data.LosesInARow.Value(), 1);
         if (data.LosesInARow.Value() >= config.LosesInARowToDecreaseDifficulty) {
             data.WinsInARow = 0;
             data.LosesInARow = 0;

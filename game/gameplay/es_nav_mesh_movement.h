@@ -9,18 +9,8 @@
 
 #include "engine/core/math.h"
 #include "framework/ecs/system_class.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MGame;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
-
-namespace Oskerra::Quorrin::Components {
-class CBot;
-class CFindTarget;
-class CNavMeshMovement;
-}  // namespace Oskerra::Quorrin::Components
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Systems {
 

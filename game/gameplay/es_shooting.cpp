@@ -51,10 +51,13 @@ void ESShooting::OnEntityRegistered(Entity* entity) {
     Engine::Handle<CWeapon> weaponHandle = weapon;
     Engine::Handle<CFindTarget> finderHandle = finder;
     if (AppManagers::MGame* game = _game.Get()) {
-        SystemsEntityDisposableExtension::AddToEntityDisposable(game->LoseConditionReached.Subscribe([weaponHandle, finderHandle] {
+        auto stop = [weaponHandle, finderHandle] {
             if (CWeapon* w = weaponHandle.Get()) w->LifetimeDisposables.Clear();
             if (CFindTarget* f = finderHandle.Get()) f->LifetimeDisposables.Clear();
-        }), this, entity);
+        };
+        SystemsEntityDisposableExtension::AddToEntityDisposable(game->LoseConditionReached.Subscribe(stop), this, entity);
+        // A won round stops the weapons as a lost one does.
+        SystemsEntityDisposableExtension::AddToEntityDisposable(game->OnRoundStopped.Subscribe(stop), this, entity);
     }
     Engine::Handle<Entity> shooter = entity;
     SystemsEntityDisposableExtension::AddToEntityDisposable(weapon->Shoot.Subscribe([this, shooter, weaponHandle, finderHandle] {

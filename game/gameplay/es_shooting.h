@@ -7,17 +7,8 @@
 
 #include "engine/core/math.h"
 #include "framework/ecs/system_class.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MGame;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
-
-namespace Oskerra::Quorrin::Components {
-class CFindTarget;
-class CWeapon;
-}  // namespace Oskerra::Quorrin::Components
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Systems {
 

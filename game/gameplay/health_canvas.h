@@ -4,21 +4,14 @@
 // returns to its resting colour and hides itself a moment later.
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Engine {
-class Canvas;
-class Image;
-class Transform;
-}  // namespace Engine
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-}
+#include "game/config/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 

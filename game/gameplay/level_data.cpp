@@ -66,25 +66,33 @@ Engine::Task<> LevelData::Enable() {
         if (auto* time = TimeController()) time->TimeScaleLvl = 0;
         StopSpawnRoutines();
     }).AddTo(_lifetimeDisposables);
+    // A won round used to leave its waves spawning behind the round-end window without end.
+    game->OnRoundStopped.Subscribe([this] { StopRoundRoutines(); }).AddTo(_lifetimeDisposables);
 }
 
 void LevelData::WhenDisabled() {
     _lifetimeDisposables.Clear();
+    _roundDisposables.Clear();
     StopSpawnRoutines();
 }
 
-Engine::CancellationToken LevelData::LifetimeToken() {
+void LevelData::StopRoundRoutines() {
+    _roundDisposables.Clear();
+    StopSpawnRoutines();
+}
+
+Engine::CancellationToken LevelData::RoundToken() {
     auto source = std::make_shared<Engine::CancellationSource>();
-    _lifetimeDisposables.Add(Engine::Disposable::Create([source] { source->Cancel(); }));
+    _roundDisposables.Add(Engine::Disposable::Create([source] { source->Cancel(); }));
     return source->Token();
 }
 
 Engine::Task<> LevelData::OnRoundStarted() {
-    Engine::CancellationToken token = LifetimeToken();
+    Engine::CancellationToken token = RoundToken();
     if (!co_await Engine::Delay(1.0f, token).NoThrow()) co_return;
     StartWaveLogic(0);
     if (auto* waves = WaveController())
-        waves->CurrentWave.Where([](const int& wave) { return wave > 0; }).Subscribe([this](int wave) { StartWaveLogic(wave); }).AddTo(_lifetimeDisposables);
+        waves->CurrentWave.Where([](const int& wave) { return wave > 0; }).Subscribe([this](int wave) { StartWaveLogic(wave); }).AddTo(_roundDisposables);
 }
 
 void LevelData::StartWaveLogic(int index) {
@@ -100,7 +108,7 @@ void LevelData::StartWaveLogic(int index) {
     const std::size_t row = std::min(static_cast<std::size_t>(index), rows.size() - 1);
     _currentWaveData = rows[row];
     ApplySpawnSettingsByWave(_currentWaveData);
-    if (auto* waves = WaveController()) waves->WaveEnd.First().Subscribe([this] { SpawnWaveReward(); }).AddTo(_lifetimeDisposables);
+    if (auto* waves = WaveController()) waves->WaveEnd.First().Subscribe([this] { SpawnWaveReward(); }).AddTo(_roundDisposables);
 }
 
 void LevelData::ApplySpawnSettingsByWave(const Configs::EnemyBalanceItem& waveData) {
@@ -119,7 +127,7 @@ void LevelData::ApplySpawnSettingsByWave(const Configs::EnemyBalanceItem& waveDa
 Engine::Disposable LevelData::SpawnByType(BotUnitType type, float interval, int count) {
     auto source = std::make_shared<Engine::CancellationSource>();
     Engine::Disposable stop = Engine::Disposable::Create([source] { source->Cancel(); });
-    _lifetimeDisposables.Add(stop);
+    _roundDisposables.Add(stop);
     SpawnRoutine(type, interval, count, source->Token());
     return stop;
 }

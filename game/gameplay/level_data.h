@@ -1,7 +1,7 @@
 #pragma once
 // The root behaviour of a level instance. It starts each wave's spawning from the wave's balance row,
 // pays the wave and kill rewards, keeps the round's kill counter and the tower's in-round stat levels,
-// and stops its spawning when the round is lost. Its siblings are the level's WaveController,
+// and stops its spawning when the round stops, however it ended. Its siblings are the level's WaveController,
 // TimeController and BotSpawner; the tower is one of its children.
 
 #include "engine/async/cancellation.h"
@@ -13,17 +13,8 @@
 #include "framework/managers/mb_with_log.h"
 #include "game/config/bot_unit_type.h"
 #include "game/config/enemy_balance_config.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
-
-namespace Oskerra::Quorrin::Components {
-class CPlayer;
-}
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 
@@ -72,6 +63,10 @@ public:
     void SpawnWaveReward();
     /// Ends the latest spawn routine of each kind (earlier ones still running keep going).
     void StopSpawnRoutines();
+    /// Ends everything the round set going: the wait for the first wave, every spawn routine (also
+    /// those spilling over from earlier waves) and the following of later waves. Called when the
+    /// round stops; the level then stands still until it is cleared.
+    void StopRoundRoutines();
 
 protected:
     void WhenCreated() override;
@@ -83,8 +78,8 @@ private:
     Engine::Task<> SpawnRoutine(BotUnitType type, float interval, int count, Engine::CancellationToken token);
     /// The registered world manager; throws NullReferenceError without one.
     static AppManagers::MWorld& World();
-    /// A token cancelled when the lifetime bag is cleared.
-    Engine::CancellationToken LifetimeToken();
+    /// A token cancelled when the round's bag is cleared.
+    Engine::CancellationToken RoundToken();
 
     Engine::Handle<AppManagers::MData> _data;
     Engine::Handle<AppManagers::MConfig> _config;
@@ -95,6 +90,8 @@ private:
     Engine::Disposable _bigSpawnDisposable;
     Engine::Disposable _bossSpawnDisposable;
     Engine::SubscriptionBag _lifetimeDisposables;
+    /// What the round set going (see StopRoundRoutines); cleared when it stops and with the lifetime.
+    Engine::SubscriptionBag _roundDisposables;
     Engine::Handle<Core::TimeController> _timeController;
     Engine::Handle<Core::WaveController> _waveController;
     Engine::Handle<Core::BotSpawner> _botSpawner;

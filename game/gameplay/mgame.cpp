@@ -5,9 +5,12 @@
 #include "engine/async/awaitables.h"
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
+#include "engine/ui/event_system.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/app_parameters.h"
+#include "game/config/dev_tools.h"
 #include "game/config/installed.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/mworld.h"
@@ -24,6 +27,7 @@ ENGINE_REFLECT(MGame, "Oskerra.Quorrin.AppManagers.MGame") {}
 Engine::Task<> MGame::ManagerInitialization() {
     _mWorld = co_await Managers::ResolveAsync<MWorld>();
     _data = co_await Managers::ResolveAsync<MData>();
+    if (_mWorld && _data) _summary.Attach(*this, *_mWorld, *_data, LifetimeDisposables);
 }
 
 Engine::Task<> MGame::LaunchRound() {
@@ -43,17 +47,23 @@ Engine::Task<> MGame::LaunchRound() {
     RoundIsActive = true;
 }
 
+bool MGame::RoundKeyDown(Engine::Key key) {
+    // Read only on a key press, so the check costs nothing in a frame without one.
+    return Engine::Input::GetKeyDown(key) &&
+           Configs::DevTools::RoundKeysArmed(Configs::DevTools::Allowed(), Engine::EventSystem::TextInputActiveNow());
+}
+
 void MGame::BindWin() {
     WinConditionReached.First().Subscribe([this] { EndRound(true); }).AddTo(_roundDisposables);
     Engine::EveryFrame().Subscribe([this] {
-        if (Engine::Input::GetKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
+        if (RoundKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
     }).AddTo(_roundDisposables);
 }
 
 void MGame::BindLose() {
     LoseConditionReached.First().Subscribe([this] { EndRound(false); }).AddTo(_roundDisposables);
     Engine::EveryFrame().Subscribe([this] {
-        if (Engine::Input::GetKeyDown(Engine::Key::Return)) LoseConditionReached.Fire();
+        if (RoundKeyDown(Engine::Key::Return)) LoseConditionReached.Fire();
     }).AddTo(_roundDisposables);
 }
 
@@ -61,10 +71,13 @@ Engine::Task<> MGame::EndRound(bool victory) {
     RoundIsActive = false;
     // Disarms both conditions: whichever fired first is the only one that ends the round.
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Installed<RoundFeedback>::Get().PlayRoundEnd(victory);
     co_await FinishGameplay(victory);
     OnRoundFinished.Fire(victory);
-    if (victory) _data->Level = _data->Level.Value() + 1;
+    if (victory) _data->Level = Trevalo::Utilities::SaturatingAdd(_data->Level.Value(), 1);
+    // The round's result, its gems and the counters its listeners raised survive a crash from here.
+    _data->SaveData();
     // Bound to the round manager like the rest of this routine: a manager gone meanwhile opens nothing.
     co_await Installed<RoundScreens>::Get().OpenRoundEndWindow(victory).BindTo(this);
 }
@@ -79,7 +92,10 @@ void MGame::AbandonRound() {
     // ended a round that was no longer on screen and opened its round-end window over the menu.
     RoundIsActive = false;
     _roundDisposables.Clear();
+    OnRoundStopped.Fire();
     Engine::Time::SetTimeScale(1.0f);
+    // Gems picked up in the round are the player's whether or not it ended in a result.
+    if (_data) _data->SaveData();
     Log("Round abandoned.");
 }
 

@@ -9,13 +9,16 @@
 //   LaunchRound: [fade, LoadLevel, fade out] > PlayerIdleView(false) > RoundScreens.OpenGameplayWindow
 //                > StartGameplay > BindWin > BindLose > OnRoundStarted > LevelLoaded = false
 //                > RoundIsActive = true
-//   EndRound:    RoundIsActive = false > bindings cleared > RoundFeedback.PlayRoundEnd > 0.5 s of game
-//                time > OnRoundFinished > Level + 1 on a win > RoundScreens.OpenRoundEndWindow
+//   EndRound:    RoundIsActive = false > bindings cleared > OnRoundStopped > RoundFeedback.PlayRoundEnd
+//                > 0.5 s of game time > OnRoundFinished > Level + 1 on a win > the store saved
+//                > RoundScreens.OpenRoundEndWindow
 
 #include "engine/async/task.h"
+#include "engine/platform/input.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/typed_manager.h"
+#include "game/gameplay/round_summary.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -30,6 +33,10 @@ public:
     /// Fired once per round, 0.5 s of game time after its end, with true for a win; subscribers run
     /// before the level index is raised.
     Engine::Signal<bool> OnRoundFinished;
+    /// Fired once per round the moment it stops being active, however it ended (won, lost, or left
+    /// for the menu), before anything reacts to its result: the level stops its waves and spawning
+    /// and the shooting stops on it, so nothing runs on behind the round-end window.
+    Engine::Signal<> OnRoundStopped;
     /// Firing either during an active round ends it (only the first firing counts).
     Engine::Signal<> WinConditionReached;
     Engine::Signal<> LoseConditionReached;
@@ -41,23 +48,30 @@ public:
     /// Ends the round; only the win and lose bindings call it.
     Engine::Task<> EndRound(bool victory);
     /// The player left an active round for the menu (the pause panel's main-menu button): disarms the
-    /// win and lose conditions and puts the game speed back to 1, announcing no result. Nothing when
-    /// no round is active.
+    /// win and lose conditions, fires OnRoundStopped, puts the game speed back to 1 and saves the
+    /// store, announcing no result. Nothing when no round is active.
     void AbandonRound();
-    /// Arms the win condition: its first firing ends the round as a win; Space fires it.
+    /// Arms the win condition: its first firing ends the round as a win; Space fires it where the
+    /// developer tools are allowed (DevTools) and no text field is being edited.
     void BindWin();
-    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it.
+    /// Arms the lose condition: its first firing ends the round as a loss; Return fires it, under the
+    /// same rule as Space.
     void BindLose();
     /// Completes at once: where round-specific gameplay would begin after the window opened.
     Engine::Task<> StartGameplay();
     /// Waits 0.5 s of game time.
     Engine::Task<> FinishGameplay(bool victory);
+    /// The summary of the last finished round (complete when OnRoundFinished has fired); empty before.
+    const std::optional<RoundSummary>& LastRoundSummary() const { return _summary.Last(); }
 
 protected:
     Engine::Task<> ManagerInitialization() override;
 
 private:
+    static bool RoundKeyDown(Engine::Key key);
+
     Engine::SubscriptionBag _roundDisposables;
+    RoundSummaryRecorder _summary;
     Engine::Handle<MWorld> _mWorld;
     Engine::Handle<MData> _data;
 };

@@ -11,13 +11,8 @@
 #include "engine/render/particle_system.h"
 #include "framework/managers/typed_manager.h"
 #include "game/config/currency_type.h"
-
-namespace Oskerra::Quorrin::Configs {
-class LevelsConfig;
-}
-namespace Oskerra::Quorrin::Core {
-class LevelData;
-}
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

@@ -4,11 +4,8 @@
 // gameplay is it; that folder installs the Source through which gameplay waits for it.
 
 #include "engine/async/task.h"
-
-namespace Engine {
-class Camera;
-class Transform;
-}  // namespace Engine
+#include "engine/core/fwd.h"
+#include "engine/render/fwd.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 

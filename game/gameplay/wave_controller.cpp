@@ -29,10 +29,16 @@ Engine::Task<> WaveController::Enable() {
         StartWave();
     }).AddTo(_lifetimeDisposables);
     game->LoseConditionReached.Subscribe([this] { EndCountdown(); }).AddTo(_lifetimeDisposables);
+    // However the round ended, the clock stops: the countdown and the pause before the next wave.
+    game->OnRoundStopped.Subscribe([this] {
+        EndCountdown();
+        _nextWave.Clear();
+    }).AddTo(_lifetimeDisposables);
 }
 
 void WaveController::WhenDisabled() {
     _lifetimeDisposables.Clear();
+    _nextWave.Clear();
     _timerDisposable = {};
 }
 
@@ -59,7 +65,7 @@ void WaveController::WaveIncrement() {
     Engine::Timer(_config->Core()->timeBetweenWave).Subscribe([this] {
         CurrentWave = CurrentWave.Value() + 1;
         StartWave();
-    }).AddTo(_lifetimeDisposables);
+    }).AddTo(_nextWave);
 }
 
 void WaveController::EndCountdown() {

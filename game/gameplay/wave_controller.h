@@ -1,6 +1,7 @@
 #pragma once
 // The wave clock of a level: from the round start, waves of waveDuration seconds follow each other
-// with timeBetweenWave seconds between them, for as long as the round lasts. All times are game time.
+// with timeBetweenWave seconds between them, for as long as the round lasts: the clock stops when the
+// round stops, however it ended. All times are game time.
 
 #include "engine/async/task.h"
 #include "engine/core/disposable.h"
@@ -8,11 +9,8 @@
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MGame;
-}  // namespace Oskerra::Quorrin::AppManagers
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Core {
 
@@ -45,6 +43,8 @@ private:
     Engine::Handle<AppManagers::MGame> _game;
     Engine::Disposable _timerDisposable;
     Engine::SubscriptionBag _lifetimeDisposables;
+    /// The pauses before the next wave (WaveIncrement's timers); cleared when the round stops.
+    Engine::SubscriptionBag _nextWave;
 };
 
 }  // namespace Oskerra::Quorrin::Core

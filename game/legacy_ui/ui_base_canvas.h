@@ -8,11 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/subscription_bag.h"
-
-namespace Engine {
-class Canvas;
-class RectTransform;
-}  // namespace Engine
+#include "engine/ui/fwd.h"
 
 namespace Oskerra::Quorrin::FrameworkUI {
 

@@ -4,12 +4,8 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/easing.h"
+#include "engine/ui/fwd.h"
 #include "game/legacy_ui/ui_view_transition.h"
-
-namespace Engine {
-class CanvasGroup;
-class RectTransform;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::FrameworkUI {
 

@@ -4,11 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
-
-namespace Engine {
-class CanvasGroup;
-class RectTransform;
-}  // namespace Engine
+#include "engine/ui/fwd.h"
 
 namespace Oskerra::Quorrin::FrameworkUI::LegacyTweens {
 

@@ -8,10 +8,7 @@
 #include "framework/ecs/on_component_system.h"
 #include "framework/ecs/system_class.h"
 #include "game/presentation/c_color_scheme_picture_sprite.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MColorSchemes;
-}
+#include "game/presentation/fwd.h"
 
 namespace Oskerra::Quorrin::Systems {
 

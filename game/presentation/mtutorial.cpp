@@ -8,6 +8,7 @@
 #include "framework/managers/managers.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/level_data.h"
+#include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
 
 namespace Oskerra::Quorrin::AppManagers {
@@ -28,6 +29,24 @@ void MTutorial::FireAfter(float gameSeconds, const Engine::Signal<>& signal) {
     Engine::Timer(gameSeconds).Subscribe([&signal] { signal.Fire(); }).AddTo(LifetimeDisposables);
 }
 
+void MTutorial::FireStepAfter(float gameSeconds, const Engine::Signal<>& signal) {
+    // A step's timer belongs to the screen it was armed on: fired after that round ended, or in a
+    // round started since (a menu step's timer), it would move the tutorial on behind another
+    // screen, and at step 2 freeze game time for the next round.
+    auto* game = Managers::Resolve<MGame>();
+    if (game && !_watchingRounds) {
+        // Rounds started before the first step timer change nothing: only later ones are counted.
+        game->OnRoundStarted.Subscribe([this] { ++_roundsStarted; }).AddTo(LifetimeDisposables);
+        _watchingRounds = true;
+    }
+    const bool inRound = game && game->RoundIsActive;
+    Engine::Handle<MGame> round = game;
+    Engine::Timer(gameSeconds).Subscribe([this, &signal, round, inRound, serial = _roundsStarted] {
+        if (serial != _roundsStarted || (inRound && !(round && round->RoundIsActive))) return;
+        signal.Fire();
+    }).AddTo(LifetimeDisposables);
+}
+
 void MTutorial::OnStartStep() {
     switch (CurrentStep.Value()) {
         case 0: {
@@ -42,8 +61,8 @@ void MTutorial::OnStartStep() {
             });
             return;
         }
-        case 1: FireAfter(2.5f, CompleteCurrentStep); return;
-        case 6: FireAfter(3.0f, CompleteCurrentStep); return;
+        case 1: FireStepAfter(2.5f, CompleteCurrentStep); return;
+        case 6: FireStepAfter(3.0f, CompleteCurrentStep); return;
         default: return;
     }
 }
@@ -64,7 +83,7 @@ Engine::Task<> MTutorial::OnCompletedStep() {
             Engine::Time::SetTimeScale(1);
             StartCurrentStep.Fire();
             break;
-        case 7: FireAfter(5.0f, StartCurrentStep); break;
+        case 7: FireStepAfter(5.0f, StartCurrentStep); break;
         case 8:
             Log("Tutorial is completed!");
             if (_data) {

@@ -40,8 +40,13 @@ protected:
 
 private:
     void FireAfter(float gameSeconds, const Engine::Signal<>& signal);
+    /// FireAfter for a step's timer: dropped when the round it was armed in has ended, or when a
+    /// round has started since it was armed.
+    void FireStepAfter(float gameSeconds, const Engine::Signal<>& signal);
 
     Engine::Handle<MData> _data;
+    int _roundsStarted = 0;
+    bool _watchingRounds = false;
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

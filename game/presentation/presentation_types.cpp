@@ -3,6 +3,7 @@
 #include "engine/assets/content_validators.h"
 #include "engine/core/reflection.h"
 #include "game/config/installed.h"
+#include "game/presentation/camera_width_fit.h"
 #include "game/presentation/c_color_scheme_picture_color.h"
 #include "game/presentation/c_color_scheme_picture_sprite.h"
 #include "game/presentation/color_scheme.h"
@@ -28,7 +29,7 @@ void RegisterPresentationTypes() {
     Engine::RegisterReflected<
         Components::CColorSchemePictureColor, Components::CColorSchemePictureSprite, Configs::ColorScheme,
         Configs::MaterialColor, Configs::ColorSchemes, Configs::ColorSchemeChangeLogic, Configs::ColorSchemesConfig,
-        Systems::CSColorSchemePictureColor, Systems::CSColorSchemePictureSprite, AppManagers::MCamera,
+        Systems::CSColorSchemePictureColor, Systems::CSColorSchemePictureSprite, AppManagers::CameraWidthFit, AppManagers::MCamera,
         AppManagers::MColorSchemes, AppManagers::MSound, AppManagers::MTutorial, AppManagers::MVibrations,
         Configs::SoundsConfig, Configs::AudioClipParameters, Configs::SoundTypes, Configs::MusicTypes, UI::UITutorialStep,
         Configs::VibrationsConfig, Configs::VibrationParameters, Configs::VibrationsTypes>();

@@ -1,5 +1,6 @@
 #include "game/screens/screens_types.h"
 
+#include "engine/assets/content_validators.h"
 #include "engine/core/reflection.h"
 #include "game/config/installed.h"
 #include "game/screens/round_windows.h"
@@ -10,6 +11,7 @@
 #include "game/screens/ui_dev_balance_player_tab.h"
 #include "game/screens/ui_dev_balance_tab.h"
 #include "game/screens/ui_dev_panel.h"
+#include "game/screens/ui_icon.h"
 #include "game/screens/ui_player_stat_element.h"
 #include "game/screens/ui_player_stat_enum.h"
 #include "game/screens/ui_reward_animator.h"
@@ -31,10 +33,12 @@ void RegisterScreensTypes() {
     Engine::RegisterReflected<UI::UICanvasAspectMatch, UI::UIDevBalanceEnemyItem, UI::UIDevBalanceEnemyEnum,
                               UI::UIDevBalancePanel, UI::UIDevBalanceTabEnum, UI::UIDevBalancePlayerItem,
                               UI::UIDevBalancePlayerEnum, UI::UIDevBalancePlayerTab, UI::UIDevBalanceTab,
-                              UI::UIDevPanel, UI::UIPlayerStatElement, UI::UIPlayerStatEnum, UIRewardAnimator,
+                              UI::UIDevPanel, UI::UIIcon, UI::UIPlayerStatElement, UI::UIPlayerStatEnum, UIRewardAnimator,
                               UIRewardFX, UI::UISafeArea, UI::UIPDevButton, UI::UIPLevelIndicator,
                               UI::UIPMoneyIndicator, UI::UIElementJoystick, UI::UIPJoystick, UI::UIPPausePanel,
                               UI::UIPRoundProgress, UI::UIPSettings, UI::UIWGameplay, UI::UIWMain, UI::UIWRoundEnd>();
+
+    Engine::ContentValidators::Register<UI::UIIcon>(&UI::UIIcon::Check);
 
     static UI::RoundWindows roundWindows;
     Installed<AppManagers::RoundScreens>::Install(roundWindows);

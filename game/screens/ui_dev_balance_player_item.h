@@ -11,12 +11,8 @@
 #include "engine/core/reflection.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/subscription_bag.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Engine {
-class InputField;
-class TextLabel;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::Configs { struct PlayerBalanceItem; }
 

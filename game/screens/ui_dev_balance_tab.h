@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/subscription_bag.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Engine {
-class Dropdown;
-class RectTransform;
-class SceneObject;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::UI {
 

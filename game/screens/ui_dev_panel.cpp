@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "framework/managers/managers.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/mdata.h"
 
 namespace Oskerra::Quorrin::UI {
@@ -36,13 +37,13 @@ void UIDevPanel::Hide() { GetSceneObject().SetActive(false); }
 
 void UIDevPanel::AddMoney() {
     if (!_data) return;
-    _data->Money.SetValue(_data->Money.Value() + 1000);
+    _data->Money.SetValue(Trevalo::Utilities::SaturatingAdd(_data->Money.Value(), 1000));
     Hide();
 }
 
 void UIDevPanel::AddGems() {
     if (!_data) return;
-    _data->Gems.SetValue(_data->Gems.Value() + 1000);
+    _data->Gems.SetValue(Trevalo::Utilities::SaturatingAdd(_data->Gems.Value(), 1000));
     Hide();
 }
 

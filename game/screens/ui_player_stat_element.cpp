@@ -8,6 +8,7 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
+#include "framework/utilities/saturating.h"
 #include "game/config/core_config.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
@@ -20,6 +21,8 @@ namespace Oskerra::Quorrin::UI {
 
 using Trevalo::Core::Extensions::ButtonStreamExtension;
 using Trevalo::Core::ManagersCore::Managers;
+using Trevalo::Utilities::SaturatingAdd;
+using Trevalo::Utilities::SaturatingSub;
 
 namespace {
 
@@ -39,7 +42,11 @@ ENGINE_REFLECT(UIPlayerStatElement, "Oskerra.Quorrin.UI.UIPlayerStatElement") {
         .Field("_isMainMenuElement", &UIPlayerStatElement::_isMainMenuElement)
         .Field("_itemValueTxt", &UIPlayerStatElement::_itemValueTxt)
         .Field("_itemCostTxt", &UIPlayerStatElement::_itemCostTxt)
-        .Field("_itemUpgradeBtn", &UIPlayerStatElement::_itemUpgradeBtn);
+        .Field("_itemUpgradeBtn", &UIPlayerStatElement::_itemUpgradeBtn)
+        .Field("_itemCurrentTxt", &UIPlayerStatElement::_itemCurrentTxt)
+        .Field("_cantAffordGo", &UIPlayerStatElement::_cantAffordGo)
+        .Field("_affordableCostColor", &UIPlayerStatElement::_affordableCostColor)
+        .Field("_unaffordableCostColor", &UIPlayerStatElement::_unaffordableCostColor);
 }
 
 Engine::Button* UIPlayerStatElement::UpgradeBtn() const { return _itemUpgradeBtn.Get(); }
@@ -72,6 +79,19 @@ std::string UIPlayerStatElement::ValueText(UIPlayerStatEnum stat, const Configs:
             return fmt::format("{}", hp);
         }
         case UIPlayerStatEnum::RegenHp: return fmt::format("{} h/sec", plus(&Configs::PlayerBalanceItem::RegenHp, next));
+    }
+    BadStat();
+}
+
+std::string UIPlayerStatElement::CurrentText(UIPlayerStatEnum stat, const Configs::PlayerBalanceItem& current, const Configs::PlayerBalanceItem* saved) {
+    auto plus = [saved](float Configs::PlayerBalanceItem::*column, const Configs::PlayerBalanceItem& c) {
+        return saved ? saved->*column + c.*column : c.*column;
+    };
+    switch (stat) {
+        case UIPlayerStatEnum::Damage: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::Damage, current));
+        case UIPlayerStatEnum::FireRate: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::FireRate, current));
+        case UIPlayerStatEnum::Hp: return fmt::format("{} \u2192", static_cast<int>(current.Hp) + (saved ? static_cast<int>(saved->Hp) : 0));
+        case UIPlayerStatEnum::RegenHp: return fmt::format("{} \u2192", plus(&Configs::PlayerBalanceItem::RegenHp, current));
     }
     BadStat();
 }
@@ -133,25 +153,32 @@ void UIPlayerStatElement::SetTexts(const std::string& value, int price) {
 
 void UIPlayerStatElement::SetPrice(int price, int balance) {
     _currentPrice = price;
-    if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(balance >= _currentPrice);
+    SetAffordable(balance >= _currentPrice);
+}
+
+void UIPlayerStatElement::SetAffordable(bool affordable) {
+    if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(affordable);
+    if (_itemCostTxt) _itemCostTxt->SetColor(affordable ? _affordableCostColor : _unaffordableCostColor);
+    if (Engine::SceneObject* cover = _cantAffordGo.Get()) cover->SetActive(!affordable);
 }
 
 void UIPlayerStatElement::BindMenu() {
     Engine::ReactiveValue<int>& level = SavedLevel();
     level.Subscribe([this](int l) {
-        const auto& row = ClampedRow(_config->PlayerBalanceMenu()->Items, l + 1);
+        const auto& row = ClampedRow(_config->PlayerBalanceMenu()->Items, SaturatingAdd(l, 1));
         const int price = PriceOf(_playerStat, row);
         SetTexts(ValueText(_playerStat, row), price);
+        if (_itemCurrentTxt) _itemCurrentTxt->SetText(CurrentText(_playerStat, ClampedRow(_config->PlayerBalanceMenu()->Items, l)));
         SetPrice(price, _data->Gems.Value());
     }).AddTo(_lifetimeDisposables);
-    _data->Gems.Subscribe([this](int gems) {
-        if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(gems >= _currentPrice);
-    }).AddTo(_lifetimeDisposables);
+    _data->Gems.Subscribe([this](int gems) { SetAffordable(gems >= _currentPrice); }).AddTo(_lifetimeDisposables);
     if (!_itemUpgradeBtn) return;
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kMenuThrottle)
         .Subscribe([this, &level] {
-            _data->Gems = _data->Gems.Value() - _currentPrice;
-            level = level.Value() + 1;
+            _data->Gems = SaturatingSub(_data->Gems.Value(), _currentPrice);
+            level = SaturatingAdd(level.Value(), 1);
+            // A purchase is progress the player paid for: it survives a crash from here.
+            _data->SaveData();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxMenuPrefab.Get() : nullptr;
             Engine::Transform* idle = _world ? _world->PlayerIdleViewT() : nullptr;
             if (fx && idle) _world->SpawnFx(fx, idle->Position(), true);
@@ -163,22 +190,23 @@ void UIPlayerStatElement::BindRound(Core::LevelData& levelData) {
     Engine::Handle<Core::LevelData> levelHandle = &levelData;
     Engine::ReactiveValue<int>& level = RoundLevel(levelData, _playerStat);
     level.Subscribe([this](int l) {
-        const auto& next = ClampedRow(_config->PlayerBalance()->Items, l + 1);
+        const auto& next = ClampedRow(_config->PlayerBalance()->Items, SaturatingAdd(l, 1));
         const auto& current = ClampedRow(_config->PlayerBalanceMenu()->Items, SavedLevel().Value());
         const int price = PriceOf(_playerStat, next);
         SetTexts(ValueText(_playerStat, next, &current), price);
+        // What the tower has now: the saved row plus the in-round row reached (as the tower adds them).
+        if (_itemCurrentTxt) _itemCurrentTxt->SetText(CurrentText(_playerStat, ClampedRow(_config->PlayerBalance()->Items, l), &current));
         SetPrice(price, _data->Money.Value());
     }).AddTo(_lifetimeDisposables);
-    _data->Money.Subscribe([this](int money) {
-        if (_itemUpgradeBtn) _itemUpgradeBtn->SetInteractable(money >= _currentPrice);
-    }).AddTo(_lifetimeDisposables);
+    _data->Money.Subscribe([this](int money) { SetAffordable(money >= _currentPrice); }).AddTo(_lifetimeDisposables);
     if (!_itemUpgradeBtn) return;
     ButtonStreamExtension::OnThrottledClickAsObservable(_itemUpgradeBtn.Get(), kRoundThrottle)
         .Subscribe([this, levelHandle] {
             if (!levelHandle) return;
-            _data->Money = _data->Money.Value() - _currentPrice;
+            _data->Money = SaturatingSub(_data->Money.Value(), _currentPrice);
             Engine::ReactiveValue<int>& l = RoundLevel(*levelHandle, _playerStat);
-            l = l.Value() + 1;
+            l = SaturatingAdd(l.Value(), 1);
+            _data->SaveData();
             Components::CPlayer* player = levelHandle->Player();
             const auto* fx = _config->Core() ? _config->Core()->upgradedFxPrefab.Get() : nullptr;
             if (fx && player) _world->SpawnFx(fx, player->GetTransform().Position(), true);

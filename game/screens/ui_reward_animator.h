@@ -8,18 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/easing.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
 
-namespace Engine {
-class Canvas;
-class RectTransform;
-class Transform;
-}  // namespace Engine
 namespace Oskerra::Quorrin::AppManagers { class MCamera; }
 
 namespace Oskerra::Quorrin {

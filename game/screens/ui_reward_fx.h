@@ -2,12 +2,8 @@
 // One reward image of a reward flight: in flight or inactive (alpha 0, waiting in the pool).
 
 #include "engine/core/reflection.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
-
-namespace Engine {
-class CanvasGroup;
-class RectTransform;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin {
 

@@ -1,10 +1,8 @@
 #include "game/screens/uip_dev_button.h"
 
-#include "engine/core/build.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "framework/managers/managers.h"
-#include "game/config/mconfig.h"
+#include "game/config/dev_tools.h"
 #include "game/screens/ui_dev_balance_panel.h"
 #include "game/screens/ui_dev_panel.h"
 
@@ -18,11 +16,7 @@ ENGINE_REFLECT(UIPDevButton, "Oskerra.Quorrin.UI.UIPDevButton") {
         .Field("_balancePanel", &UIPDevButton::_balancePanel);
 }
 
-bool UIPDevButton::DevToolsAllowed() {
-    if (Engine::Build::kIsDevelopment) return true;
-    auto* config = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>();
-    return config && config->Dev() && config->Dev()->EnableDevPanel;
-}
+bool UIPDevButton::DevToolsAllowed() { return Configs::DevTools::Allowed(); }
 
 void UIPDevButton::OnShowBegin() {
     if (_devPanel) _devPanel->Hide();

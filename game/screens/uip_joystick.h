@@ -3,15 +3,13 @@
 // MInput: the dynamic joystick, the static one at a preset anchor, or the static one at the first
 // touch.
 
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/mb_with_log.h"
 #include "framework/ui/ui_panel.h"
 
-namespace Engine {
-class RectTransform;
-class SceneObject;
-}  // namespace Engine
 namespace Trevalo::Modules::Input { class MInput; }
 
 namespace Oskerra::Quorrin::UI {

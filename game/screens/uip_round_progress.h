@@ -2,12 +2,9 @@
 // The round-progress panel: a fill image and an optional text. Nothing drives them yet.
 
 #include "engine/core/reflection.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_panel.h"
 
-namespace Engine {
-class Image;
-class TextLabel;
-}  // namespace Engine
 namespace Oskerra::Quorrin::AppManagers { class MGame; }
 
 namespace Oskerra::Quorrin::UI {

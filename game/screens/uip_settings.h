@@ -2,17 +2,14 @@
 // The settings fold-out: sound and vibration switches whose icons show their state, and the rating
 // button. Every show starts folded.
 
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/subscription_bag.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_panel.h"
 
-namespace Engine {
-class Button;
-class Image;
-class SceneObject;
-}  // namespace Engine
 namespace Oskerra::Quorrin::AppManagers { class MData; }
 
 namespace Oskerra::Quorrin::UI {

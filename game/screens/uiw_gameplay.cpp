@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/platform/input.h"
+#include "engine/reactive/streams.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
+#include "framework/utilities/saturating.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/config/core_config.h"
 #include "game/config/mconfig.h"
@@ -68,7 +72,8 @@ ENGINE_REFLECT(UIWGameplay, "Oskerra.Quorrin.UI.UIWGameplay") {
         .Field("_defenceTabBtnActiveStateGo", &UIWGameplay::_defenceTabBtnActiveStateGo)
         .Field("_backImage", &UIWGameplay::_backImage)
         .Field("_attackTabSprite", &UIWGameplay::_attackTabSprite)
-        .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite);
+        .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite)
+        .Field("_roundRunningGo", &UIWGameplay::_roundRunningGo);
 }
 
 Core::LevelData* UIWGameplay::Level() const { return _level.Get(); }
@@ -91,6 +96,10 @@ void UIWGameplay::SetTimeScaleGroupActive(bool active) {
 }
 
 void UIWGameplay::OnShowBegin() {
+    // Hints left on screen by a round that ended mid-tutorial would stand beside the new ones.
+    for (auto& hint : _tutorSteps)
+        if (hint) hint->HideNow();
+    SetActive(_roundRunningGo, false);
     _lastTab = 0;
     SetActive(_backImage, true);
     _bottomAreaState = true;
@@ -125,6 +134,24 @@ void UIWGameplay::OnShowEnd() {
         ButtonStreamExtension::OnThrottledClickAsObservable(_defenceTabBtn.Get(), kButtonThrottle).Subscribe([this] { OnDefenceTabToggle(!_defenceTabState); }).AddTo(buttons);
     if (_pauseBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_pauseBtn.Get(), kButtonThrottle).Subscribe([this] { DisplayPausePanel().Forget(); }).AddTo(ShowtimeDisposables());
+    Engine::EveryFrame().Subscribe([this] { FollowRoundMenu(); }).AddTo(ShowtimeDisposables());
+}
+
+bool UIWGameplay::RoundMenuOpen() const {
+    auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>();
+    return panel && panel->GetSceneObject().ActiveSelf();
+}
+
+void UIWGameplay::FollowRoundMenu() {
+    const bool open = RoundMenuOpen();
+    if (_roundRunningGo && _roundRunningGo->ActiveSelf() != open) _roundRunningGo->SetActive(open);
+    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::EventSystem::TextInputActiveNow()) return;
+    if (open) {
+        if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
+    } else if (_pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
+        // Not before the tutorial has revealed the button.
+        DisplayPausePanel().Forget();
+    }
 }
 
 Engine::Task<> UIWGameplay::DisplayPausePanel() {
@@ -282,7 +309,7 @@ void UIWGameplay::OnMoneyPickup(std::pair<int, Engine::Vec3> pickup) {
     Engine::Handle<AppManagers::MData> data = _data;
     const int count = pickup.first;
     // Not tied to the show: a flight that lands after the window hid still pays.
-    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Money = data->Money.Value() + count; });
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Money = Trevalo::Utilities::SaturatingAdd(data->Money.Value(), count); });
 }
 
 void UIWGameplay::OnGemsPickup(std::pair<int, Engine::Vec3> pickup) {
@@ -290,7 +317,7 @@ void UIWGameplay::OnGemsPickup(std::pair<int, Engine::Vec3> pickup) {
     _rewardAnimator->SpawnReward(2, pickup.second, _gemsTxt ? &_gemsTxt->GetTransform() : nullptr, false);
     Engine::Handle<AppManagers::MData> data = _data;
     const int count = pickup.first;
-    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Gems = data->Gems.Value() + count; });
+    _rewardAnimator->OnComplete.First().Subscribe([data, count] { if (data) data->Gems = Trevalo::Utilities::SaturatingAdd(data->Gems.Value(), count); });
 }
 
 }  // namespace Oskerra::Quorrin::UI

@@ -3,31 +3,24 @@
 // speed with its two buttons, money and gems, the pause button and the bottom area that slides in
 // with the in-round upgrade tabs. It also drives the window's side of the nine-step in-round
 // tutorial for a player who has not completed it.
+//
+// The pause button opens the round menu (UIPPausePanel), which does not stop time: while it is open
+// the HUD shows a "round running" badge. Escape opens and closes it once the button is revealed.
 
 #include <utility>
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/render/fwd.h"
+#include "engine/ui/fwd.h"
 #include "framework/ui/ui_window.h"
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
+#include "game/presentation/fwd.h"
 
-namespace Engine {
-class Button;
-class Image;
-class RectTransform;
-class SceneObject;
-class Sprite;
-class TextLabel;
-}  // namespace Engine
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MTutorial;
-class MWorld;
-}  // namespace Oskerra::Quorrin::AppManagers
 namespace Oskerra::Quorrin::Core { class LevelData; }
 namespace Oskerra::Quorrin { class UIRewardAnimator; }
 
@@ -61,6 +54,9 @@ public:
     /// A 2-image gems flight to the gems text; adds the count on completion.
     void OnGemsPickup(std::pair<int, Engine::Vec3> pickup);
 
+    /// True while the round menu (the pause panel) is shown.
+    bool RoundMenuOpen() const;
+
     bool BottomAreaState() const { return _bottomAreaState; }
     bool AttackTabState() const { return _attackTabState; }
     bool DefenceTabState() const { return _defenceTabState; }
@@ -81,6 +77,8 @@ private:
     void WatchFirstClick(Engine::Button* button);
     void SetTimeScaleGroupActive(bool active);
     Engine::Task<> DisplayPausePanel();
+    /// Each frame: the badge follows the round menu; Escape toggles it.
+    void FollowRoundMenu();
 
     Engine::Handle<UIPlayerStatElement> _dmgStatElem;
     Engine::Handle<UIPlayerStatElement> _hpStatElem;
@@ -114,6 +112,8 @@ private:
     Engine::Handle<Engine::Image> _backImage;
     Engine::Handle<Engine::Sprite> _attackTabSprite;
     Engine::Handle<Engine::Sprite> _defenceTabSprite;
+    /// Shown while the round menu is open: the round goes on behind it.
+    Engine::Handle<Engine::SceneObject> _roundRunningGo;
 
     Engine::Handle<AppManagers::MData> _data;
     Engine::Handle<AppManagers::MConfig> _config;

@@ -1,5 +1,7 @@
 #include "game/screens/uiw_main.h"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "engine/async/awaitables.h"
@@ -43,7 +45,39 @@ ENGINE_REFLECT(UIWMain, "Oskerra.Quorrin.UI.UIWMain") {
         .Field("_playInactiveGo", &UIWMain::_playInactiveGo)
         .Field("_backImage", &UIWMain::_backImage)
         .Field("_attackTabSprite", &UIWMain::_attackTabSprite)
-        .Field("_defenceTabSprite", &UIWMain::_defenceTabSprite);
+        .Field("_defenceTabSprite", &UIWMain::_defenceTabSprite)
+        .Field("_noticeGo", &UIWMain::_noticeGo)
+        .Field("_noticeTxt", &UIWMain::_noticeTxt)
+        .Field("_noticeBtn", &UIWMain::_noticeBtn);
+}
+
+std::string UIWMain::RecoveryNotice(const Engine::KeyValueStore::Recovery& recovery) {
+    using Outcome = Engine::KeyValueStore::Recovery::Outcome;
+    switch (recovery.outcome) {
+        case Outcome::None: return {};
+        case Outcome::RestoredFromBackup: return "Your progress was restored from a backup.";
+        case Outcome::Reset:
+            if (recovery.keptAs.empty()) return "Your progress could not be read and was reset.";
+        {
+            // The name and its folder apart: a label wraps at spaces, and a whole path is one long word.
+            const std::filesystem::path kept(recovery.keptAs.front());
+            return "Your progress could not be read and was reset; the damaged file was kept as " + kept.filename().string() + " in " +
+                   kept.parent_path().string() + ".";
+        }
+    }
+    return {};
+}
+
+void UIWMain::ShowRecoveryNotice() {
+    const std::string text = _data ? RecoveryNotice(_data->StoreRecovery()) : std::string();
+    const bool show = !text.empty() && !_noticeSeen;
+    if (show && _noticeTxt) _noticeTxt->SetText(text);
+    SetActive(_noticeGo, show);
+}
+
+void UIWMain::DismissRecoveryNotice() {
+    _noticeSeen = true;
+    SetActive(_noticeGo, false);
 }
 
 Engine::Task<> UIWMain::OnCreation() {
@@ -57,8 +91,12 @@ Engine::Task<> UIWMain::ShowAnimation() { co_return; }
 Engine::Task<> UIWMain::HideAnimation() { co_return; }
 
 void UIWMain::OnShowBegin() {
+    for (auto& hint : _tutorSteps)
+        if (hint) hint->HideNow();
     _lastTab = 0;
     DefaultMenuState();
+    // Release builds log nothing: this is the only way the player learns the store was recovered.
+    ShowRecoveryNotice();
 }
 
 void UIWMain::SetBackdrop(int tab) {
@@ -104,6 +142,8 @@ void UIWMain::OnShowEnd() {
         return;
     }
     _data->Money = kMenuMoney;
+    // Packs of the last round still flying at its end paid after its save; the menu is past them.
+    _data->SaveData();
     _data->Money.Subscribe([this](int money) { if (_moneyTxt) _moneyTxt->SetText(fmt::format("{}", money)); }).AddTo(bag);
     _data->Gems.Subscribe([this](int gems) { if (_gemsTxt) _gemsTxt->SetText(fmt::format("{}", gems)); }).AddTo(bag);
     _data->PlayerLvlHp.Subscribe([this](int h) {
@@ -112,6 +152,7 @@ void UIWMain::OnShowEnd() {
     }).AddTo(bag);
     if (_playBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_playBtn.Get(), kPlayThrottle).Subscribe([this] { OnPlayButtonClick().Forget(); }).AddTo(bag);
+    if (_noticeBtn) _noticeBtn->OnClick().Subscribe([this] { DismissRecoveryNotice(); }).AddTo(bag);
     if (_attackTabBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_attackTabBtn.Get(), kTabThrottle).Subscribe([this] {
             if (Screens::ActiveInHierarchy(_attackTabGo)) {
@@ -138,6 +179,7 @@ void UIWMain::OnShowEnd() {
 }
 
 Engine::Task<> UIWMain::OnPlayButtonClick() {
+    DismissRecoveryNotice();
     SetActive(_attackTabGo, false);
     SetActive(_defenceTabGo, false);
     ShowHideButtons(false);

@@ -1,28 +1,23 @@
 #pragma once
 // The main-menu window: money, gems and the tower's full health at its saved level, the Attack and
 // Defence tabs of menu upgrade elements, the play button, and the two-step menu tutorial on the first
-// visit after the in-round tutorial. Money is reset to 80 at every show.
+// visit after the in-round tutorial. Money is reset to 80 at every show, and the store saved. After
+// the player's store was restored from its backup or reset, a notice says so until it is tapped or a
+// round is played.
 
+#include <string>
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/core/fwd.h"
 #include "engine/core/reflection.h"
+#include "engine/render/fwd.h"
+#include "engine/ui/fwd.h"
+#include "engine/storage/key_value_store.h"
 #include "framework/ui/ui_window.h"
-
-namespace Engine {
-class Button;
-class Image;
-class SceneObject;
-class Sprite;
-class TextLabel;
-}  // namespace Engine
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-class MTutorial;
-}  // namespace Oskerra::Quorrin::AppManagers
+#include "game/config/fwd.h"
+#include "game/gameplay/fwd.h"
+#include "game/presentation/fwd.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -52,6 +47,10 @@ public:
     /// 0: attack, 1: defence.
     int LastTab() const { return _lastTab; }
 
+    /// What the menu tells the player about the store's recovery at open ("" for none): a restored
+    /// backup, or a reset naming where the damaged file was kept.
+    static std::string RecoveryNotice(const Engine::KeyValueStore::Recovery& recovery);
+
 protected:
     Engine::Task<> OnCreation() override;
     void OnShowBegin() override;
@@ -66,6 +65,9 @@ private:
     Engine::Task<> OnTutorialStepCompleted();
     UITutorialStep& Hint(int index) const;
     void SetBackdrop(int tab);
+    /// Shows the recovery notice unless there is none or it was seen.
+    void ShowRecoveryNotice();
+    void DismissRecoveryNotice();
 
     Engine::Handle<UIPlayerStatElement> _fireRateStatElem;
     std::vector<Engine::Handle<UITutorialStep>> _tutorSteps;
@@ -86,12 +88,16 @@ private:
     Engine::Handle<Engine::Image> _backImage;
     Engine::Handle<Engine::Sprite> _attackTabSprite;
     Engine::Handle<Engine::Sprite> _defenceTabSprite;
+    Engine::Handle<Engine::SceneObject> _noticeGo;
+    Engine::Handle<Engine::TextLabel> _noticeTxt;
+    Engine::Handle<Engine::Button> _noticeBtn;
 
     Engine::Handle<AppManagers::MData> _data;
     Engine::Handle<AppManagers::MConfig> _config;
     Engine::Handle<AppManagers::MGame> _game;
     Engine::Handle<AppManagers::MTutorial> _tutorial;
     int _lastTab = 0;
+    bool _noticeSeen = false;  ///< tapped, or a round was played since the menu first showed it
 };
 
 }  // namespace Oskerra::Quorrin::UI

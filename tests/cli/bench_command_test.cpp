@@ -92,6 +92,40 @@ TEST_F(BenchCommand, AQuickRunWritesEveryScenarioWithItsFigures) {
     EXPECT_NE(Stdout().find("| nav + physics alone"), std::string::npos);
 }
 
+TEST_F(BenchCommand, RenderedRowsRunAtTheirSizeWithTheRenderingSplitAndAScreenshot) {
+    const fs::path out = dir / "bench.json";
+    ASSERT_EQ(Run("bench --rendered-only --render 4@64x96 3@96x64 --warmup 3 --frames 4 --screenshots '" + dir.string() + "' --out '" + out.string() + "'"), 0)
+        << Stdout();
+    std::ifstream in(out);
+    const json report = json::parse(in);
+    EXPECT_TRUE(report.at("raw").empty());  // no headless or libraries-alone rows
+    const json& game = report.at("game");
+    ASSERT_EQ(game.size(), 2u);
+    const int sizes[2][3] = {{4, 64, 96}, {3, 96, 64}};
+    for (std::size_t i = 0; i < game.size(); ++i) {
+        SCOPED_TRACE(game[i].dump());
+        ASSERT_TRUE(game[i].at("ok").get<bool>());
+        EXPECT_TRUE(game[i].at("rendered").get<bool>());
+        EXPECT_EQ(game[i].at("bots").get<int>(), sizes[i][0]);
+        EXPECT_EQ(game[i].at("width").get<int>(), sizes[i][1]);
+        EXPECT_EQ(game[i].at("height").get<int>(), sizes[i][2]);
+        const json& split = game[i].at("render");
+        EXPECT_GT(split.at("triangles").get<double>(), 0);
+        EXPECT_GT(split.at("draw_calls").get<double>(), 0);
+        EXPECT_GT(split.at("driver_ms").get<double>(), 0);
+        EXPECT_GE(split.at("backend_ms").get<double>(), 0);
+        // The picture is the window's size.
+        std::ifstream png(game[i].at("screenshot").get<std::string>(), std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+        EXPECT_EQ(be32(16), sizes[i][1]);
+        EXPECT_EQ(be32(20), sizes[i][2]);
+    }
+    EXPECT_NE(Stdout().find("| game, offscreen 96x64"), std::string::npos);
+    EXPECT_EQ(Stdout().find("| game, headless"), std::string::npos);
+}
+
 TEST_F(BenchCommand, RepeatedRunsGiveEachRowItsMedianAndRangeBesideTheCrowdAloneAndTheLaunchTime) {
     const fs::path out = dir / "bench.json";
     ASSERT_EQ(Run("bench --quick --runs 2 --arena large --out '" + out.string() + "'"), 0) << Stdout();
@@ -136,7 +170,8 @@ TEST_F(BenchCommand, AnUnknownArenaIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(BenchCommand, BadOptionsAreRefusedBeforeAnythingRuns) {
-    for (const char* args : {"bench --frames 0", "bench --bots -5", "bench --render-bots x"}) {
+    for (const char* args : {"bench --frames 0", "bench --bots -5", "bench --render-bots x", "bench --render 500", "bench --render 0@540x960",
+                             "bench --render 5@540x960x3"}) {
         SCOPED_TRACE(args);
         EXPECT_NE(Run(args), 0);
         EXPECT_EQ(Stdout().find("| game, headless"), std::string::npos);

@@ -16,7 +16,8 @@ using CliTest::Quorrin;
 using CliTest::TempFolder;
 
 const std::string kBrokenBot =
-    "quorrin: content/templates/bots/FastBot.json: /components/0/fields/_speed: expected a number, got a string (loading the scene \"MainScene\")\n";
+    "quorrin: the game cannot start: the content is refused: content/templates/bots/FastBot.json: /components/0/fields/_speed: expected a "
+    "number, got a string\n";
 
 class FailuresTest : public ::testing::Test {
 protected:

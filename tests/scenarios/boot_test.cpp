@@ -1,20 +1,23 @@
 // Whole-game boots from the real content: the first run goes straight into a round, a returning player
-// sees the menu, the way back from a round to the menu in both placements of the level, and broken
-// content failing the run with its message while the log is off, as in a release build.
+// sees the menu, the way back from a round to the menu in both placements of the level, broken
+// content failing the run with its message while the log is off, as in a release build, a won round's
+// level standing still behind the round-end window, and a damaged level index repaired.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/core/time.h"
-
+#include "engine/assets/content_error.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "framework/operations/operations.h"
 #include "game/app/app_core.h"
 #include "game/app/app_loader.h"
 #include "game/app/open_main_menu_operation.h"
 #include "game/config/app_parameters.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/level_data.h"
+#include "game/gameplay/wave_controller.h"
 #include "tests/scenarios/boot_fixture.h"
 
 namespace {
@@ -144,8 +147,8 @@ TEST_F(BootTest, LeavingARoundForTheMenuDisarmsItsEndKeys) {
 }
 
 // Release builds switch the log off at start, so a content failure must reach the user some other
-// way: it fails the runtime's loop with one line naming the file, the JSON pointer and the fault
-// (the play command prints it and exits 1). The log stays off for the whole boot here.
+// way: the start refuses the content with one line naming the file, the JSON pointer and the fault
+// (the play command fails the run with it, prints it and exits 1). The log stays off here.
 struct BrokenContent {
     const char* name;
     const char* file;
@@ -157,29 +160,72 @@ struct BrokenContent {
 
 class BrokenBootTest : public BootTest, public ::testing::WithParamInterface<BrokenContent> {};
 
-TEST_P(BrokenBootTest, FailsTheRunWithTheMessageWhileTheLogIsOff) {
+TEST_P(BrokenBootTest, RefusesTheStartWithTheMessageWhileTheLogIsOff) {
     const BrokenContent& c = GetParam();
     BootFromPatchedContent(c.file, c.from, c.to ? c.to : c.from);
     if (!c.to) std::filesystem::remove(patchedRoot / c.file);
     Engine::Log::SetEnabled(false);
-    const bool booted = Boot(5);
+    std::string refused;
+    try {
+        Boot(5);
+    } catch (const Engine::ContentError& e) {
+        refused = e.what();
+    }
     Engine::Log::SetEnabled(true);
     EXPECT_TRUE(Logged().Entries().empty());
-    ASSERT_TRUE(Loop().Failed()) << "booted: " << booted;
-    EXPECT_EQ(Loop().Failure(), c.failure);
-    EXPECT_TRUE(Loop().QuitRequested());
+    EXPECT_EQ(refused, c.failure);
+    EXPECT_FALSE(AppCore::AppCore::AppInitialized.Value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Content, BrokenBootTest,
     ::testing::Values(
         BrokenContent{"ABotTemplateField", "templates/bots/FastBot.json", "\"_speed\": 6", "\"_speed\": \"fast\"",
-                      "content/templates/bots/FastBot.json: /components/0/fields/_speed: expected a number, got a string (loading the scene \"MainScene\")"},
+                      "the content is refused: content/templates/bots/FastBot.json: /components/0/fields/_speed: expected a number, got a string"},
         BrokenContent{"AMissingMainScene", "scenes/MainScene.json", "\"name\"", nullptr,
-                      "content/scenes/MainScene.json: no scene named \"MainScene\" (loading the scene \"MainScene\")"},
+                      "the content is refused: content/scenes/LoadingScene.json: /objects/0/components/5/fields: error: LoadingScreen "
+                      "(Oskerra.Quorrin.AppCore.AppLoader): loads the scene \"MainScene\", but content/scenes/MainScene.json is missing; the game "
+                      "would stay on the loading screen"},
         // A balance table the game loads by name while it starts.
         BrokenContent{"ABalanceResource", "resources/EnemyBalanceConfig.json", "\"RegularEnemySpeed\":2.2", "\"RegularEnemySpeed\":\"fast\"",
-                      "content/resources/EnemyBalanceConfig.json: /fields/Items/0/RegularEnemySpeed: expected a number, got a string"}),
+                      "the content is refused: content/resources/EnemyBalanceConfig.json: /fields/Items/0/RegularEnemySpeed: expected a number, "
+                      "got a string"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BootTest, AWonRoundLeftOnTheRoundEndWindowForTenMinutesSpawnsNoBotAndAdvancesNoWave) {
+    Store().SetInt("TutorialCompleted", 1);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
+    Core::LevelData* level = WorldManager()->CurrentLevel.Value().Get();
+    ASSERT_NE(level, nullptr);
+    Press(Engine::Key::Space);  // the first bots would come one second into the round
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
+    ASSERT_EQ(level->BotSpawner()->SpawnedCount(), 0);
+
+    const double endedAt = Engine::Time::GameTime();
+    while (Engine::Time::GameTime() - endedAt < 600) {
+        Seconds(30);
+        ASSERT_EQ(level->BotSpawner()->SpawnedCount(), 0) << "at " << Engine::Time::GameTime() - endedAt << " s";
+        ASSERT_EQ(level->WaveController()->CurrentWave.Value(), 0) << "at " << Engine::Time::GameTime() - endedAt << " s";
+    }
+    EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
+    EXPECT_EQ(CurrentWindowName(), "UIWRoundEnd");
+    EXPECT_EQ(Data()->Level.Value(), 1);
+}
+
+TEST_F(BootTest, AStoredNegativeLevelIsRepairedAndPlayStartsARound) {
+    // A negative level index used to load no level: the round never started, at every start.
+    Store().SetInt("TutorialCompleted", 1);
+    Store().SetInt("Level", -7);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+    EXPECT_EQ(Data()->Level.Value(), 0);
+    Game()->LaunchRound().Forget();
+    ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }, 3));
+    EXPECT_EQ(LevelInstances(), 1);
+    EXPECT_EQ(CurrentWindowName(), "UIWGameplay");
+}
 
 }  // namespace

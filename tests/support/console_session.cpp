@@ -1,9 +1,12 @@
 #include "tests/support/console_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <random>
@@ -61,6 +64,66 @@ ConsoleRun ConsoleSession::Play(const std::string& script, const std::vector<std
     std::ifstream answers(out);
     for (std::string line; std::getline(answers, line);) run.answers.push_back(line);
     return run;
+}
+
+ConsoleProcess::ConsoleProcess(const std::string& binary, const std::vector<std::string>& extra) {
+    std::vector<std::string> args{binary, "play", "--headless", "--console", "--quiet"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("cannot make pipes");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    _in = toChild[1];
+    _out = fromChild[0];
+    if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+    _pid = pid;
+}
+
+ConsoleProcess::~ConsoleProcess() {
+    if (_in >= 0) close(_in);
+    if (_out >= 0) close(_out);
+    if (_pid > 0) {
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+    }
+}
+
+std::string ConsoleProcess::Send(const std::string& command) {
+    const std::string line = command + "\n";
+    if (write(_in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
+    for (;;) {
+        if (const auto end = _buffer.find('\n'); end != std::string::npos) {
+            std::string answer = _buffer.substr(0, end);
+            _buffer.erase(0, end + 1);
+            return answer;
+        }
+        char chunk[4096];
+        const ssize_t n = read(_out, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return "";
+        _buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void ConsoleProcess::Signal(int signal) { kill(_pid, signal); }
+
+int ConsoleProcess::Wait() {
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace Testing

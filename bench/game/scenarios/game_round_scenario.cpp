@@ -1,6 +1,7 @@
 #include "bench/game/scenarios/game_round_scenario.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <array>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_renderer.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/ui_manager.h"
 #include "game/app/app_boot.h"
@@ -111,6 +113,30 @@ int HoldRound(Core::LevelData& level, int target, std::size_t& next, Placement& 
     return live;
 }
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Adds one rendered frame's figures to `sum`.
+void AddFrameSplit(Engine::Runtime& runtime, RenderSplit& sum) {
+    auto& renderer = runtime.Service<Engine::Renderer>();
+    const Engine::Renderer::Timings& t = renderer.LastTimings();
+    if (auto* ui = runtime.FindService<Engine::UiRenderer>()) sum.uiPassMs += ui->LastStats().seconds * 1e3;
+    sum.gatherMs += t.gather * 1e3;
+    sum.presentMs += t.present * 1e3;
+    if (const Engine::Render::RenderBackend* b = renderer.Backend()) {
+        const Engine::Render::DrawStats& d = b->LastStats();
+        sum.driverMs += d.driverSeconds * 1e3;
+        sum.waitMs += d.waitSeconds * 1e3;
+        sum.backendMs += (t.draw - d.driverSeconds) * 1e3;
+        sum.triangles += static_cast<double>(d.triangles);
+        sum.drawCalls += d.drawCalls;
+        sum.uploadKiB += static_cast<double>(d.uploadBytes) / 1024.0;
+    }
+}
+
 int LiveBullets(Engine::World& world) {
     int n = 0;
     for (auto* b : world.FindObjectsOfType<Components::CBullet>())
@@ -133,6 +159,7 @@ bool Boot(Engine::Runtime& runtime, const ArenaLayout& layout, GameRoundResult& 
         Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
         auto& levels = assets.Load<Configs::LevelsConfig>("configs/LevelsConfig.json");
         levels.Levels = {&assets.LoadTemplate(layout.levelTemplate)};
+        levels.Interval = {0, 0};  // the start's content check holds the interval to the list
         store.SetInt("Level", 0);
     }
     const auto bootStart = FrameTimer::Clock::now();
@@ -188,12 +215,15 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     FrameTimer timer;
     double botSum = 0, bulletSum = 0;
     int bulletSamples = 0;
+    RenderSplit split;
+    const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < s.frames; ++i) {
         // Topping up is the benchmark's own work: it stays outside the timed frame.
         botSum += HoldRound(*level, s.bots, next, placement);
         timer.Begin();
         loop.RunFrame(kFrame);
         timer.End();
+        if (s.rendered) AddFrameSplit(runtime, split);
         if (i % 10 == 0) {
             bulletSum += LiveBullets(runtime.GetWorld());
             ++bulletSamples;
@@ -202,6 +232,25 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
             r.error = "the round ended during the measurement";
             return r;
         }
+    }
+    if (s.rendered && s.frames > 0) {
+        const double others = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);
+        const double n = s.frames;
+        split.uiPassMs /= n, split.gatherMs /= n, split.backendMs /= n, split.driverMs /= n, split.waitMs /= n, split.presentMs /= n;
+        split.triangles /= n, split.drawCalls /= n, split.uploadKiB /= n;
+        split.otherThreadsCpuMs = others * 1e3 / n;
+        r.render = split;
+    }
+    if (s.rendered && !s.screenshot.empty()) {
+        HoldRound(*level, s.bots, next, placement);
+        auto& renderer = runtime.Service<Engine::Renderer>();
+        renderer.CaptureNextFrame();
+        loop.RunFrame(kFrame);
+        if (renderer.LastCapture().Empty()) {
+            r.error = "no frame was captured for the screenshot";
+            return r;
+        }
+        renderer.LastCapture().WritePng(s.screenshot);
     }
     r.frame = timer.Summary();
     r.averageBots = s.frames > 0 ? botSum / s.frames : 0;
@@ -243,7 +292,9 @@ GameRoundResult RunGameRound(const GameRoundSettings& settings) {
         Engine::RuntimeOptions options;
         if (settings.rendered) {
             options.devices = Engine::DeviceMode::Offscreen;
-            options.window.vsync = false;  // 540x960
+            options.window.width = settings.width;
+            options.window.height = settings.height;
+            options.window.vsync = false;
             options.window.framePacing = false;
             options.deviceAudio = options.deviceHaptics = false;
         }

@@ -17,8 +17,25 @@ struct GameRoundSettings {
     int bots = 500;            ///< live bots held in the arena
     int warmupFrames = 300;    ///< frames stepped (untimed) after the first spawn so bots reach the tower
     int frames = 300;          ///< timed frames
-    bool rendered = false;     ///< render every frame into a 540x960 window on SDL's offscreen driver
+    bool rendered = false;     ///< render every frame into a window on SDL's offscreen driver
+    int width = 540;           ///< the rendered window's size in pixels
+    int height = 960;
     Arena arena = Arena::Standard;
+    std::string screenshot;    ///< rendered runs: a PNG of one more frame after the timed ones (empty: none)
+};
+
+/// Where a rendered frame's time went on the main thread, averaged over the timed frames.
+struct RenderSplit {
+    double uiPassMs = 0;        ///< the UI pass submitting every canvas's quads (our code)
+    double gatherMs = 0;        ///< building the frame data from the render components (our code)
+    double backendMs = 0;       ///< the GL backend's own work: sorting, packing, state (our code)
+    double driverMs = 0;        ///< inside GL calls: Mesa's driver and its generated vertex code
+    double waitMs = 0;          ///< the part of driverMs waiting for the rasterisers to finish an earlier frame
+    double presentMs = 0;       ///< the swap
+    double otherThreadsCpuMs = 0;  ///< CPU time of every other thread of the process (Mesa's rasterisers)
+    double triangles = 0;
+    double drawCalls = 0;
+    double uploadKiB = 0;       ///< vertex and instance data sent to the driver
 };
 
 struct GameRoundResult {
@@ -30,6 +47,7 @@ struct GameRoundResult {
     double averageBots = 0;        ///< live bots (spawner's list) over the timed frames
     double averageBullets = 0;     ///< live bullets, sampled every 10th timed frame
     int killsDuringRun = 0;        ///< bots the tower killed during warm-up and timing
+    RenderSplit render;            ///< rendered runs only
 };
 
 /// Boots the real content headless in a fresh runtime as a returning player and steps until the

@@ -26,6 +26,8 @@ public:
     std::string Recover(const std::string& reason = "was corrupt");
     /// Refreshes the backup from the current file; a failure is logged and otherwise ignored.
     void Backup();
+    /// What the latest Recover did (Outcome::None before any).
+    const KeyValueStore::Recovery& LastRecovery() const { return _lastRecovery; }
 
 private:
     enum class OpenResult { Sound, Corrupt, Foreign };
@@ -36,6 +38,7 @@ private:
     bool HoldsNothing();
     std::string _foreignReason;
     bool _wasEmpty = false;  ///< the last open found no table at all
+    KeyValueStore::Recovery _lastRecovery;
     void Close(bool checkpoint);
     std::string _path;
     sqlite3* _db = nullptr;

@@ -24,6 +24,8 @@ public:
     void ResetData() { StoredValues::DeleteAll(); }
     /// Writes the store to persistent storage now; false when that failed (the store logs why).
     bool SaveData() { return StoredValues::Save(); }
+    /// What opening the store did about a file it could not use (Outcome::None when it was sound).
+    const Engine::KeyValueStore::Recovery& StoreRecovery() const { return StoredValues::Store().RecoveryAtOpen(); }
 
     int GetIntFromPrefs(const std::string& prefKey, int noKeyValue) const { return StoredValues::GetInt(prefKey, noKeyValue); }
     float GetFloatFromPrefs(const std::string& prefKey, float noKeyValue) const { return StoredValues::GetFloat(prefKey, noKeyValue); }
@@ -72,6 +74,17 @@ public:
     void BindDateTimeRP(Engine::ReactiveValue<DateTime>& reactiveProperty, const std::string& prefKey, const DateTime& noKeyValue,
                         bool saveOnChange) {
         StoredValues::Bind(reactiveProperty, prefKey, noKeyValue, saveOnChange, this->LifetimeDisposables);
+    }
+
+    // Checked bindings: as above, but the stored value is judged on load and repaired (logged) when
+    // it is of another kind (to the default) or, for an integer, outside [minValue, maxValue] (to the
+    // nearer end); the repaired value is written back at once. For data a player could have damaged.
+    void BindIntInRangeRP(Engine::ReactiveValue<int>& reactiveProperty, const std::string& prefKey, int noKeyValue, int minValue,
+                          int maxValue, bool saveOnChange) {
+        StoredValues::BindInRange(reactiveProperty, prefKey, noKeyValue, minValue, maxValue, saveOnChange, this->LifetimeDisposables);
+    }
+    void BindBoolCheckedRP(Engine::ReactiveValue<bool>& reactiveProperty, const std::string& prefKey, bool noKeyValue, bool saveOnChange) {
+        StoredValues::BindChecked(reactiveProperty, prefKey, noKeyValue, saveOnChange, this->LifetimeDisposables);
     }
 };
 

@@ -8,6 +8,10 @@
 //   record              the store's string: the JSON text of its serialized fields, by field name
 //
 // A key holding another kind reads as the store's zero of the kind asked for (0, 0.0, ""), silently.
+//
+// Checked reads (GetIntInRange, GetBoolChecked and the bindings made with them) trust nothing: a value
+// of another kind is repaired to the caller's default, an integer outside the caller's range to the
+// nearer end of it, and each repair logs a warning naming the key, what it held and what it became.
 
 #include <string>
 #include <type_traits>
@@ -36,6 +40,12 @@ public:
     template <class R>
     static R GetSerialized(const std::string& key, const R& noKeyResult);
 
+    /// The stored integer, repaired when it is no integer (to `noKeyValue`) or outside
+    /// [minValue, maxValue] (to the nearer end); `noKeyValue` when the key is absent.
+    static int GetIntInRange(const std::string& key, int noKeyValue, int minValue, int maxValue);
+    /// As GetBool, but a value of another kind is repaired to `noKeyValue`.
+    static bool GetBoolChecked(const std::string& key, bool noKeyValue);
+
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetBool(const std::string& key, bool value);
@@ -50,7 +60,19 @@ public:
     /// std::string or DateTime.
     template <class V>
     static void Bind(Engine::ReactiveValue<V>& value, const std::string& key, const V& noKeyValue, bool saveOnChange,
-                     Engine::SubscriptionBag& lifetime);
+                     Engine::SubscriptionBag& lifetime) {
+        BindLoaded(value, key, Read(key, noKeyValue), saveOnChange, lifetime);
+    }
+    /// Bind, loading through GetIntInRange: a repaired value is written back at once.
+    static void BindInRange(Engine::ReactiveValue<int>& value, const std::string& key, int noKeyValue, int minValue, int maxValue,
+                            bool saveOnChange, Engine::SubscriptionBag& lifetime) {
+        BindLoaded(value, key, GetIntInRange(key, noKeyValue, minValue, maxValue), saveOnChange, lifetime);
+    }
+    /// Bind, loading through GetBoolChecked.
+    static void BindChecked(Engine::ReactiveValue<bool>& value, const std::string& key, bool noKeyValue, bool saveOnChange,
+                            Engine::SubscriptionBag& lifetime) {
+        BindLoaded(value, key, GetBoolChecked(key, noKeyValue), saveOnChange, lifetime);
+    }
 
     /// The stored text of a date-time, and back (ParseError for a text that is not a number).
     static std::string EncodeDateTime(const DateTime& value);
@@ -65,6 +87,9 @@ public:
     static Engine::KeyValueStore& Store() { return Engine::KeyValueStore::Current(); }
 
 private:
+    template <class V>
+    static void BindLoaded(Engine::ReactiveValue<V>& value, const std::string& key, const V& loaded, bool saveOnChange,
+                           Engine::SubscriptionBag& lifetime);
     static int Read(const std::string& key, int noKey) { return GetInt(key, noKey); }
     static float Read(const std::string& key, float noKey) { return GetFloat(key, noKey); }
     static bool Read(const std::string& key, bool noKey) { return GetBool(key, noKey); }
@@ -81,12 +106,12 @@ private:
 };
 
 template <class V>
-void StoredValues::Bind(Engine::ReactiveValue<V>& value, const std::string& key, const V& noKeyValue, bool saveOnChange,
-                        Engine::SubscriptionBag& lifetime) {
+void StoredValues::BindLoaded(Engine::ReactiveValue<V>& value, const std::string& key, const V& loaded, bool saveOnChange,
+                              Engine::SubscriptionBag& lifetime) {
     static_assert(std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, bool> ||
                       std::is_same_v<V, std::string> || std::is_same_v<V, DateTime>,
                   "bound values are int, float, bool, std::string or DateTime");
-    value = Read(key, noKeyValue);
+    value = loaded;
     // Subscribing delivers the current value first, so the key exists in the store from here on;
     // an unchanged assignment notifies nobody and therefore writes nothing.
     lifetime.Add(value.Subscribe([key, saveOnChange](const V& v) {

@@ -8,10 +8,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "framework/ecs/entity_component.h"
-
-namespace Oskerra::Quorrin::Core {
-class HealthCanvas;
-}
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Components {
 

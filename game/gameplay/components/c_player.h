@@ -8,18 +8,9 @@
 #include "engine/async/task.h"
 #include "engine/reactive/signal.h"
 #include "framework/ecs/entity_component.h"
+#include "game/config/fwd.h"
 #include "game/config/player_balance_config.h"
-
-namespace Oskerra::Quorrin::AppManagers {
-class MConfig;
-class MData;
-class MGame;
-}  // namespace Oskerra::Quorrin::AppManagers
-
-namespace Oskerra::Quorrin::Core {
-class LevelData;
-class PlayerVisibilityArea;
-}  // namespace Oskerra::Quorrin::Core
+#include "game/gameplay/fwd.h"
 
 namespace Oskerra::Quorrin::Components {
 

@@ -5,12 +5,9 @@
 
 #include <string>
 
+#include "engine/render/fwd.h"
+#include "engine/ui/fwd.h"
 #include "game/legacy_ui/ui_base_view.h"
-
-namespace Engine {
-class Image;
-class Sprite;
-}  // namespace Engine
 
 namespace Oskerra::Quorrin::FrameworkUI::HyperCasual {
 

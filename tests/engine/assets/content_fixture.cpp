@@ -21,6 +21,7 @@ ENGINE_RECORD(Row, "Tests.Row") { r.Field("health", &Row::health).Field("speed",
 
 ENGINE_REFLECT(Paint, "Tests.Paint") { r.Field("colour", &Paint::colour); }
 ENGINE_REFLECT(Turret, "Tests.Turret") { r.Field("range", &Turret::range).Field("muzzle", &Turret::muzzle).Field("paint", &Turret::paint); }
+ENGINE_REFLECT(Switcher, "Tests.Switcher") { r.Field("target", &Switcher::target).Field("show", &Switcher::show); }
 ENGINE_REFLECT(Everything, "Tests.Everything") {
     r.Field("flag", &Everything::flag)
         .Field("count", &Everything::count)
@@ -50,7 +51,7 @@ ENGINE_REFLECT(Settings, "Tests.Settings") {
 ENGINE_REFLECT(Panel, "Tests.Panel") { r.Base<Transform>().Field("size", &Panel::size); }
 
 ContentTest::ContentTest() {
-    RegisterReflected<Kind, Pair, Row, Paint, Turret, Everything, Settings, Panel>();
+    RegisterReflected<Kind, Pair, Row, Paint, Turret, Switcher, Everything, Settings, Panel>();
     std::random_device rd;
     _tmp = std::filesystem::temp_directory_path() / ("quorrin-assets-" + std::to_string(rd()));
     root = _tmp / "content";

@@ -57,6 +57,19 @@ protected:
     void WhenCreated() override { createdSeenRange = static_cast<int>(range); }
 };
 
+/// Sets another object's switch when enabled, as a manager that hides the object it owns does.
+class Switcher : public Engine::Behaviour {
+    ENGINE_REFLECTED(Switcher)
+public:
+    Engine::Handle<Engine::SceneObject> target;
+    bool show = false;
+
+protected:
+    void WhenEnabled() override {
+        if (target) target->SetActive(show);
+    }
+};
+
 /// Every field kind content can write.
 class Everything : public Engine::Behaviour {
     ENGINE_REFLECTED(Everything)

@@ -108,6 +108,27 @@ TEST_F(TemplatesTest, ScenesBuildByNameWithEveryFieldWiredBeforeHooksRun) {
     EXPECT_FALSE(spawner->otherTemplate->IsInScene());
 }
 
+TEST_F(TemplatesTest, AStartingBehaviourThatSetsALaterRootsSwitchKeepsItsChoice) {
+    // Roots are switched on in order once the scene is read; what a behaviour of an earlier root
+    // chose for a later one stands over the authored switch, either way.
+    Write("scenes/MainScene.json", R"({"name": "MainScene", "objects": [
+        {"name": "Hider", "components": [{"type": "Tests.Switcher", "fields": {"target": "#Rig", "show": false}}]},
+        {"name": "Shower", "components": [{"type": "Tests.Switcher", "fields": {"target": "#Spare", "show": true}}]},
+        {"name": "Rig", "children": [{"name": "Lens", "components": [{"type": "Tests.Turret"}]}]},
+        {"name": "Spare", "active": false},
+        {"name": "Plain"},
+        {"name": "Off", "active": false}]})");
+    Db().InstallSceneLoader(World());
+    World().LoadScene("MainScene");
+    auto& roots = World().ActiveScene().Roots();
+    ASSERT_EQ(roots.size(), 6u);
+    std::vector<bool> active;
+    for (auto& root : roots) active.push_back(root->ActiveSelf());
+    EXPECT_EQ(active, (std::vector<bool>{true, true, false, true, true, false}));
+    // The hidden rig's behaviours never started.
+    EXPECT_EQ(roots[2]->GetTransform().Find("Lens")->GetSceneObject().GetComponent<Turret>()->createdSeenRange, -1);
+}
+
 TEST_F(TemplatesTest, ABrokenSceneBuildsNothing) {
     Write("scenes/Broken.json", R"({"objects": [{"name": "Fine", "components": [{"type": "Tests.Turret"}]},
         {"name": "Bad", "components": [{"type": "Tests.Turret", "fields": {"muzzle": "#Nowhere"}}]}]})");

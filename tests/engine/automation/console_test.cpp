@@ -51,10 +51,33 @@ TEST_F(ConsoleTest, BlankLinesAndCommentsHaveNoAnswerAndUnknownCommandsListTheKn
     EXPECT_EQ(console.RunLine("# step 100"), "");
     EXPECT_EQ(Time::FrameCount(), 1);
     EXPECT_EQ(console.RunLine("jump 3"),
-              "error: unknown command 'jump' (commands: step, click, pointer, key, get, do, tree, screenshot, save, quit, help)");
-    EXPECT_EQ(console.RunLine("help"), "ok step, click, pointer, key, get, do, tree, screenshot, save, quit, help");
+              "error: unknown command 'jump' (commands: step, click, pointer, key, type, get, do, tree, screenshot, save, quit, help)");
+    EXPECT_EQ(console.RunLine("help"),
+              "ok commands: step, click, pointer, key, type, get, do, tree, screenshot, save, quit, help; "
+              "values: frame, screen, time.game, time.real, time.scale; actions: time.scale");
     // Commands are case-sensitive words.
     EXPECT_TRUE(StartsWith(console.RunLine("STEP 1"), "error: unknown command 'STEP'"));
+}
+
+TEST_F(ConsoleTest, HelpListsWhatTheRegistriesHoldNowAndEachCommandsUsage) {
+    auto& values = runtime.Service<Automation::Values>();
+    auto& actions = runtime.Service<Automation::Actions>();
+    values.Add("bots", [] { return std::string("0"); });
+    actions.Add("give", [](const std::vector<std::string>&) { return std::string(); });
+    EXPECT_EQ(console.RunLine("help"),
+              "ok commands: step, click, pointer, key, type, get, do, tree, screenshot, save, quit, help; "
+              "values: bots, frame, screen, time.game, time.real, time.scale; actions: give, time.scale");
+    values.Remove("bots");
+    EXPECT_EQ(console.RunLine("help").find("bots"), std::string::npos);
+    // Every command the console dispatches has a usage line.
+    for (const std::string& command : Console::Commands()) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(StartsWith(console.RunLine("help " + command), "ok usage: " + command));
+    }
+    EXPECT_EQ(console.RunLine("help click"), "ok usage: click [--direct] PATH");
+    EXPECT_EQ(console.RunLine("help fly"),
+              "error: unknown command 'fly' (commands: step, click, pointer, key, type, get, do, tree, screenshot, save, quit, help)");
+    EXPECT_EQ(console.RunLine("help step click"), "error: usage: help [COMMAND]");
 }
 
 TEST_F(ConsoleTest, GetReadsTheEngineValuesAndWhatModulesRegister) {

@@ -1,16 +1,20 @@
-// The console's reach into the UI and the input layer: click, pointer, key, tree ui / tree scene,
-// and save.
+// The console's reach into the UI and the input layer: click (a real press and the direct form),
+// pointer, key, type, tree ui / tree scene, and save.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/platform/input.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/pointer_events.h"
 #include "tests/engine/automation/console_test.h"
 
 using namespace Engine;
@@ -28,17 +32,152 @@ const json* Child(const json& node, const std::string& name) {
 }
 
 TEST_F(ConsoleTest, ClickFiresTheWidgetAtAPathOnce) {
-    EXPECT_EQ(console.RunLine("click HUD/Panel/Play"), "ok");
+    EXPECT_EQ(console.RunLine("click --direct HUD/Panel/Play"), "ok");
     EXPECT_EQ(playClicks, 1);
-    EXPECT_EQ(console.RunLine("click HUD/Panel/Mute"), "ok");
+    EXPECT_EQ(console.RunLine("click --direct HUD/Panel/Mute"), "ok");
     EXPECT_TRUE(mute->IsOn());
     // Names may hold spaces: the path is the rest of the line.
     Button* sell = AddButton("Sell All", play->GetSceneObject().Parent(), {0, -200});
     int sold = 0;
     auto sub = sell->OnClick().Subscribe([&] { ++sold; });
+    EXPECT_EQ(console.RunLine("click --direct  HUD/Panel/Sell All "), "ok");
+    EXPECT_EQ(sold, 1);
+    EXPECT_EQ(Time::FrameCount(), 1);  // a direct click needs no frame
+}
+
+TEST_F(ConsoleTest, ClickPressesAndReleasesPointerZeroAtTheCentreOverTwoFrames) {
+    auto& events = runtime.Service<EventSystem>();
+    PointerEvents* probe = play->GetSceneObject().AddComponent<PointerEvents>();
+    std::vector<std::string> seen;
+    std::vector<Disposable> subs;
+    for (auto [signal, name] : {std::pair{&probe->OnPointerDown(), "down"}, {&probe->OnPointerUp(), "up"}, {&probe->OnPointerClick(), "click"}})
+        subs.push_back(signal->Subscribe([&seen, name = std::string(name)](const PointerEventData& e) {
+            seen.push_back(name + " " + std::to_string(Time::FrameCount()) + " at " + std::to_string(int(e.position.x)) + "," + std::to_string(int(e.position.y)));
+        }));
+    EXPECT_EQ(console.RunLine("click HUD/Panel/Play"), "ok");
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 2 at 540,960", "up 3 at 540,960", "click 3 at 540,960"}));
+    EXPECT_EQ(playClicks, 1);
+    EXPECT_EQ(events.LastClicked().Get(), &play->GetSceneObject());
+    EXPECT_TRUE(Input::Pointers().empty() || !Input::Pointers().front().held);
+    // A toggle takes the press the same way, and names may hold spaces.
+    EXPECT_EQ(console.RunLine("click HUD/Panel/Mute"), "ok");
+    EXPECT_TRUE(mute->IsOn());
+    Button* sell = AddButton("Sell All", play->GetSceneObject().Parent(), {0, -200});
+    int sold = 0;
+    auto sub = sell->OnClick().Subscribe([&] { ++sold; });
     EXPECT_EQ(console.RunLine("click   HUD/Panel/Sell All "), "ok");
     EXPECT_EQ(sold, 1);
-    EXPECT_EQ(Time::FrameCount(), 1);  // a click needs no frame
+    EXPECT_EQ(Time::FrameCount(), 7);
+}
+
+TEST_F(ConsoleTest, BesideALoopThatRunsItselfAClickAnswersOnceItsReleaseFrameRan) {
+    EXPECT_EQ(console.Start("click HUD/Panel/Play"), std::nullopt);
+    Frames(1);
+    EXPECT_EQ(console.Resume(), std::nullopt);
+    EXPECT_EQ(playClicks, 0);
+    Frames(1);
+    EXPECT_EQ(console.Resume(), std::optional<std::string>("ok"));
+    EXPECT_EQ(playClicks, 1);
+}
+
+TEST_F(ConsoleTest, ClickNamesWhatWouldStopARealPressAndPressesNothing) {
+    SceneObject* hud = World().ActiveScene().Roots().front().get();
+    SceneObject* panel = play->GetSceneObject().Parent();
+    struct Case {
+        const char* name;
+        std::function<SceneObject*()> make;  // what it adds (removed after the case)
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a full-screen image drawn over it", [&] { return &MakeCover("Curtain", hud)->GetSceneObject(); }, "click HUD/Panel/Play",
+         "error: 'HUD/Panel/Play' cannot be pressed: its centre (540, 960) is covered by 'HUD/Curtain' (Engine.UI.Image)"},
+        {"another widget on top", [&] { return &AddButton("Over", panel, {0, 30})->GetSceneObject(); }, "click HUD/Panel/Play",
+         "error: 'HUD/Panel/Play' cannot be pressed: its centre (540, 960) is covered by 'HUD/Panel/Over' (Engine.UI.Image, Engine.UI.Button), "
+         "which would take the click"},
+        {"a canvas group that lets presses through to the widget below",
+         [&] {
+             SceneObject* ghost = MakeElement("Ghost", hud, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+             ghost->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+             AddButton("Pass", ghost, {0, -400});
+             return ghost;
+         },
+         "click HUD/Ghost/Pass",
+         "error: 'HUD/Ghost/Pass' cannot be pressed: the canvas group on 'HUD/Ghost' does not block raycasts, so presses pass through it; a press "
+         "at its centre (540, 560) lands on 'HUD/Panel/Locked' (Engine.UI.Image, Engine.UI.Button), which would take the click"},
+        {"no raycast target of its own",
+         [&] {
+             Button* blind = AddButton("Blind", hud, {0, -700});
+             blind->GetSceneObject().GetComponent<Image>()->SetRaycastTarget(false);
+             return &blind->GetSceneObject();
+         },
+         "click HUD/Blind", "error: 'HUD/Blind' cannot be pressed: nothing on it takes raycasts at its centre; a press at its centre (540, 260) reaches nothing"},
+        {"off the screen", [&] { return &AddButton("Away", hud, {0, 1200})->GetSceneObject(); }, "click HUD/Away",
+         "error: 'HUD/Away' cannot be pressed: its centre (540, 2160) is off the 1080x1920 screen"},
+        {"pointer 0 already held",
+         [&] {
+             Down({10, 10});
+             return nullptr;
+         },
+         "click HUD/Panel/Play", "error: pointer 0 is held down ('pointer up X Y' releases it); a click presses pointer 0"},
+    };
+    int fired = 0;
+    std::vector<Disposable> subs{locked->OnClick().Subscribe([&] { ++fired; })};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* added = c.make();
+        const std::int64_t frame = Time::FrameCount();
+        EXPECT_EQ(console.RunLine(c.line), c.answer);
+        EXPECT_EQ(Time::FrameCount(), frame);  // refused before any frame
+        if (added) World().DestroyImmediate(added);
+    }
+    EXPECT_EQ(fired + playClicks, 0);
+    Up({10, 10});
+    // The direct form still reaches the widget under a cover, without a frame.
+    MakeCover("Curtain", hud);
+    EXPECT_EQ(console.RunLine("click --direct HUD/Panel/Play"), "ok");
+    EXPECT_EQ(playClicks, 1);
+    EXPECT_EQ(console.RunLine("click --direct"), "error: usage: click --direct PATH");
+}
+
+TEST_F(ConsoleTest, APressThatSomethingCoversBeforeItsReleaseAnswersWhatTookIt) {
+    SceneObject* hud = World().ActiveScene().Roots().front().get();
+    SceneObject* popup = &MakeCover("Popup", hud)->GetSceneObject();
+    popup->SetActive(false);
+    auto sub = play->GetSceneObject().AddComponent<PointerEvents>()->OnPointerDown().Subscribe([&](const PointerEventData&) { popup->SetActive(true); });
+    EXPECT_EQ(console.RunLine("click HUD/Panel/Play"),
+              "error: the press at (540, 960) did not click 'HUD/Panel/Play': its centre (540, 960) is covered by 'HUD/Popup' (Engine.UI.Image)");
+    EXPECT_EQ(playClicks, 0);
+    EXPECT_EQ(Time::FrameCount(), 3);
+}
+
+TEST_F(ConsoleTest, TypeEntersTextIntoTheFieldBeingEditedAndReturnEndsTheEdit) {
+    SceneObject* hud = World().ActiveScene().Roots().front().get();
+    InputField* field = MakeImage("Field", hud, {0, -800}, {400, 100})->GetSceneObject().AddComponent<InputField>();
+    field->SetContentType(InputContentType::DecimalNumber);
+    std::vector<std::string> ended;
+    auto sub = field->OnEndEdit().Subscribe([&](const std::string& text) { ended.push_back(text); });
+    EXPECT_EQ(console.RunLine("type 12"), "error: no input field is being edited ('click PATH' on one starts an edit)");
+    EXPECT_EQ(console.RunLine("type"), "error: usage: type TEXT");
+    EXPECT_EQ(console.RunLine("click HUD/Field"), "ok");
+    ASSERT_TRUE(field->IsFocused());
+    // The field takes the text in the next frame, keeping only what its content type accepts.
+    const std::int64_t frame = Time::FrameCount();
+    EXPECT_EQ(console.RunLine("type 12.5x"), "ok 12.5");
+    EXPECT_EQ(Time::FrameCount(), frame + 1);
+    EXPECT_EQ(console.RunLine("type 7"), "ok 12.57");
+    EXPECT_EQ(console.RunLine("key down return"), "ok");
+    console.RunLine("step 1");
+    console.RunLine("key up return");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"12.57"}));
+    EXPECT_EQ(console.RunLine("type 3"), "error: no input field is being edited ('click PATH' on one starts an edit)");
+    // A standard field keeps the spaces inside the text.
+    field->SetContentType(InputContentType::Standard);
+    field->SetText("");
+    console.RunLine("click HUD/Field");
+    EXPECT_EQ(console.RunLine("type  Wave 2 boss "), "ok Wave 2 boss");
+    sub.Dispose();  // the field still edits when the runtime goes
 }
 
 TEST_F(ConsoleTest, ClickExplainsWhyItCannotClick) {

@@ -84,6 +84,44 @@ TEST_F(PlatformTest, AHeadlessRuntimeRefusesAWindowAndItsNullWindowReportsTheCon
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
+// `quorrin play --headless --window WxH --safe-area ...`: the null window reports the asked-for
+// screen from the platform's creation on; without a safe area the whole screen is safe again.
+TEST(HeadlessScreenTest, AHeadlessRuntimeReportsTheScreenItsOptionsGive) {
+    struct Case {
+        HeadlessScreen screen;
+        Rect safe;
+    };
+    const Case cases[] = {
+        {{540, 960, Rect{0, 40, 540, 880}}, {0, 40, 540, 880}},
+        {{1080, 2340, std::nullopt}, {0, 0, 1080, 2340}},
+    };
+    Screen::SetSafeArea({1, 2, 3, 4});  // what an earlier run left behind
+    for (const Case& c : cases) {
+        RuntimeOptions options;
+        options.headlessScreen = c.screen;
+        Runtime runtime(options);
+        Platform& p = runtime.Service<Platform>();
+        EXPECT_EQ(Screen::Width(), c.screen.width);
+        EXPECT_EQ(Screen::Height(), c.screen.height);
+        EXPECT_EQ(Screen::SafeArea(), c.safe);
+        EXPECT_EQ(p.Backend().DrawableWidth(), c.screen.width);
+        EXPECT_EQ(p.Backend().DrawableHeight(), c.screen.height);
+        EXPECT_EQ(p.Backend().SafeArea(), c.safe);
+        EXPECT_EQ(p.GetWindow(), nullptr);
+    }
+    // Without the option a headless platform leaves the configured screen alone.
+    Screen::SetSize(300, 600);
+    {
+        Runtime runtime;
+        runtime.Service<Platform>();
+        EXPECT_EQ(Screen::Width(), 300);
+        EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 300, 600}));
+    }
+    Screen::SetSize(1080, 1920);
+    Screen::ResetSafeArea();
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
 TEST_F(WindowedPlatformTest, AnUnusableVideoDriverGivesOneClearErrorWithAHint) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
     try {

@@ -192,6 +192,95 @@ TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnWithFewerSegments) {
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(f.cameras[0].opaque[i].detail, cases[i].detail) << cases[i].name;
 }
 
+TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
+    // The same shapes on a 540x960 target and on targets of twice and three times its density: the
+    // thresholds grow with the target, so every shape keeps its division and the triangles stay.
+    // The round part's radius decides, not the bounding sphere's: a capsule 2 high is 0.5 across.
+    struct Case { const char* name; PrimitiveType mesh; float z; };
+    const Case cases[] = {
+        {"sphere far", PrimitiveType::Sphere, 30},   {"sphere middle", PrimitiveType::Sphere, 2},   {"sphere near", PrimitiveType::Sphere, -7},
+        {"capsule far", PrimitiveType::Capsule, 35}, {"capsule near", PrimitiveType::Capsule, -5}, {"capsule middle", PrimitiveType::Capsule, 4},
+        {"cone far", PrimitiveType::Cone, 35},
+    };
+    for (const Case& c : cases) Mesh(&red, {0, 0, c.z})->SetMesh(c.mesh);
+    auto details = [&](int w, int h) {
+        Render::FrameData f;
+        Render::BuildFrame(f, w, h, {});
+        std::vector<MeshDetail> out;
+        for (const auto& d : f.cameras.at(0).opaque) out.push_back(d.detail);
+        return out;
+    };
+    const std::vector<MeshDetail> phone = details(540, 960);
+    ASSERT_EQ(phone.size(), std::size(cases));
+    // The table spans every division, or it would prove nothing.
+    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Rough}) EXPECT_NE(std::count(phone.begin(), phone.end(), d), 0);
+    EXPECT_EQ(details(1080, 1920), phone);
+    EXPECT_EQ(details(1620, 2880), phone);
+    EXPECT_EQ(details(1920, 1080).size(), phone.size());
+
+    // Cylinders and cones are cheap in full: above the rough threshold they skip the coarse
+    // division (30 pixels in radius at 540x960, where a sphere is coarse).
+    Mesh(&red, {0, 0, 4})->SetMesh(PrimitiveType::Cylinder);
+    Mesh(&red, {0, 0, 4})->SetMesh(PrimitiveType::Sphere);
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) {
+        const std::vector<MeshDetail> d = details(w, h);
+        EXPECT_EQ(d[d.size() - 2], MeshDetail::Full) << w;
+        EXPECT_EQ(d[d.size() - 1], MeshDetail::Coarse) << w;
+    }
+}
+
+TEST_F(FrameBuilderTest, ACrowdOfOneRoundPrimitiveIsHeldToItsTriangleBudgetSmallestFirst) {
+    // 600 capsules in rows going away from the camera, 21 to 31 pixels in radius on a 540x960
+    // target: each takes the coarse division on its own (256 triangles: 153,600 in all, over the
+    // 65,536 one primitive may take).
+    for (int i = 0; i < 600; ++i) {
+        MeshRenderer* r = Mesh(&red, {(float(i % 30) - 14.5f) * 0.14f, float(i / 30 % 2) * 0.5f, -2.0f + float(i / 60) * 0.4f});
+        r->SetMesh(PrimitiveType::Capsule);
+        r->GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
+    }
+    Mesh(&red, {0, 0, -9})->SetMesh(PrimitiveType::Sphere);  // another primitive has its own budget
+    auto build = [] {
+        Render::FrameData f;
+        Render::BuildFrame(f, 540, 960, {});
+        return f;
+    };
+    const Render::FrameData f = build();
+    ASSERT_EQ(f.cameras.at(0).opaque.size(), 601u);
+    std::int64_t capsuleTriangles = 0;
+    float farthestCoarse = -1e9f, nearestRough = 1e9f;
+    int coarse = 0;
+    for (const auto& d : f.cameras.at(0).opaque) {
+        const float z = d.model.m[3][2];
+        if (d.mesh == PrimitiveType::Sphere) {
+            EXPECT_EQ(d.detail, MeshDetail::Full) << "the near sphere";
+            continue;
+        }
+        ASSERT_NE(d.detail, MeshDetail::Full);
+        capsuleTriangles += std::int64_t(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3);
+        if (d.detail == MeshDetail::Coarse) {
+            ++coarse;
+            farthestCoarse = std::max(farthestCoarse, z);
+        } else {
+            nearestRough = std::min(nearestRough, z);
+        }
+    }
+    EXPECT_LE(capsuleTriangles, 65536);
+    EXPECT_GT(capsuleTriangles, 65536 - 256) << "no more stepped down than the budget needs";
+    EXPECT_GT(coarse, 0) << "the largest capsules keep their division";
+    EXPECT_LE(farthestCoarse, nearestRough) << "the smallest on screen step down first";
+
+    // Past what the roughest division can hold, everything is rough and nothing is dropped.
+    for (int i = 0; i < 1500; ++i) Mesh(&red, {float(i % 30 - 15) * 0.3f, -1, 8.0f + float(i / 30) * 0.2f})->SetMesh(PrimitiveType::Capsule);
+    const Render::FrameData g = build();
+    int capsules = 0;
+    for (const auto& d : g.cameras.at(0).opaque)
+        if (d.mesh == PrimitiveType::Capsule) {
+            ++capsules;
+            EXPECT_EQ(d.detail, MeshDetail::Rough);
+        }
+    EXPECT_EQ(capsules, 2100);
+}
+
 TEST_F(FrameBuilderTest, MeshesWhollyOutsideTheViewAreNotDrawn) {
     // The camera at z = -10 looks along +z with the default 60 degree field and far plane 1000.
     struct Case { const char* name; PrimitiveType mesh; Vec3 position; bool drawn; };

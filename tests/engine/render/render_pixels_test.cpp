@@ -126,6 +126,77 @@ TEST_F(RenderPixelsTest, LitSurfacesTakeTheLightAndFallBackToAmbientWhenItIsOff)
     ExpectColour(Frame().At(kSize / 2, kSize / 2), Byte({0.2f, 0.2f, 0.2f, 1}));
 }
 
+TEST_F(RenderPixelsTest, LightFollowsTheSurfaceUnderANonUniformScale) {
+    // A cube tipped 45 degrees about x under a parent stretched twice along y: its two faces seen
+    // from the camera lean toward it more than their tipped normals say (normals transform by the
+    // inverse transpose), so both take more of a light that shines along the view.
+    Material white{Color::White(), true};
+    auto* parent = World().CreateObject("Stretch");
+    parent->GetTransform().SetLocalScale({1, 2, 1});
+    MeshRenderer* cube = Cube(&white);
+    cube->GetTransform().SetParent(&parent->GetTransform(), false);
+    cube->GetTransform().SetLocalEulerAngles({45, 0, 0});
+    renderer->SetAmbientColor({0.2f, 0.2f, 0.2f, 1});
+    World().CreateObject("Sun")->AddComponent<Light>()->SetIntensity(0.5f);
+    // Each face's normal: (0, 0.707, 0.707) scaled by (1, 1/2, 1), normalised: 0.894 along the view.
+    const Render::Image& img = Frame();
+    const Rgba8 lit = Byte({0.2f + 0.5f * 0.894f, 0.2f + 0.5f * 0.894f, 0.2f + 0.5f * 0.894f, 1});
+    ExpectColour(img.At(kSize / 2, kSize / 2 + 12), lit);
+    ExpectColour(img.At(kSize / 2, kSize / 2 - 12), lit);
+}
+
+TEST_F(RenderPixelsTest, EachCameraDrawsItsOwnMeshesQuadsAndLayers) {
+    // Two cameras in one frame, the second drawing over the first: each pass must reach its own
+    // instances in the frame's shared buffers.
+    Material green{{0, 1, 0, 1}, false}, blue{{0, 0, 1, 1}, false};
+    camera->SetCullingMask(1 << 0);
+    Cube(&green, {-1, 0, 0});
+    Cube(&red, {0, 1.2f, 0});
+    auto* overlay = World().CreateObject("Overlay");
+    overlay->GetTransform().SetPosition({0, 0, -5});
+    Camera* second = overlay->AddComponent<Camera>();
+    second->SetOrthographic(true);
+    second->SetOrthographicSize(2);
+    second->SetClearMode(CameraClear::DepthOnly);
+    second->SetDepth(1);
+    second->SetCullingMask(1 << 5);
+    MeshRenderer* b = Cube(&blue, {1, 0, 0});
+    b->GetSceneObject().SetLayer(5);
+    MeshRenderer* g2 = Cube(&green, {1, -1.2f, 0});
+    g2->GetSceneObject().SetLayer(5);
+    // A world quad, drawn in both passes at the bottom left.
+    Render::UiQuad q;
+    const Color yellow{1, 1, 0, 1};
+    q.v[0] = {{-1.5f, -1.5f, 0}, {0, 1}, yellow};
+    q.v[1] = {{-1.5f, -0.9f, 0}, {0, 0}, yellow};
+    q.v[2] = {{-0.9f, -0.9f, 0}, {1, 0}, yellow};
+    q.v[3] = {{-0.9f, -1.5f, 0}, {1, 1}, yellow};
+    Batch().SubmitWorldQuad(q);
+    const Render::Image& img = Frame();
+    const int unit = kSize / 4;  // pixels per world unit
+    auto at = [&](float x, float y) { return img.At(kSize / 2 + int(x * unit), kSize / 2 + int(y * unit)); };
+    EXPECT_EQ(at(-1, 0), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(at(0, 1.2f), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(at(1, 0), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(at(1, -1.2f), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(at(-1.2f, -1.2f), (Rgba8{255, 255, 0, 255}));
+    ExpectColour(at(0, 0), Byte(kClear), 1);
+}
+
+TEST_F(RenderPixelsTest, AMovingCubeIsDrawnWhereItIsInEveryFrame) {
+    // Frames follow each other while the driver may still hold earlier ones: each shows its own
+    // instance data, never an earlier frame's.
+    MeshRenderer* cube = Cube(&red);
+    for (float x : {-1.0f, 0.5f, 1.0f, -0.5f}) {
+        cube->GetTransform().SetPosition({x, 0, 0});
+        Frames(2);
+        const Render::Image& img = Frame();
+        const int px = kSize / 2 + int(x * kSize / 4);
+        EXPECT_EQ(img.At(px, kSize / 2), (Rgba8{255, 0, 0, 255})) << x;
+        ExpectColour(img.At(kSize / 2 - int(x * kSize / 4), kSize / 2), Byte(kClear), 1);
+    }
+}
+
 TEST_F(RenderPixelsTest, PerspectiveShowsNearerCubesBiggerAndHidesFartherOnesBehindThem) {
     camera->SetOrthographic(false);
     camera->SetFieldOfView(60);

@@ -141,3 +141,51 @@ TEST_F(OffscreenRendererTest, TheGlBackendGoesWithTheWindowAndNothingIsDrawnWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffscreenRendererTest, TheRecordingAndTheGlBackendCountTheSameTrianglesForAFrame) {
+    Renderer* renderer = nullptr;
+    try {
+        renderer = &runtime.Service<Renderer>();
+    } catch (const WindowError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    auto* cam = World().CreateObject("Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    Material solid{Color::Red()}, glass{{0, 0, 1, 0.5f}};
+    const std::pair<PrimitiveType, Material*> meshes[] = {{PrimitiveType::Cube, &solid}, {PrimitiveType::Sphere, &solid}, {PrimitiveType::Capsule, &glass}};
+    float x = -2;
+    for (auto [mesh, material] : meshes) {
+        auto* o = World().CreateObject("Mesh");
+        o->GetTransform().SetPosition({x += 1, 0, 0});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetMaterial(material);
+    }
+    auto frame = [&] {
+        Render::UiQuad quad;
+        runtime.Service<Render::UiBatch>().SubmitScreenQuad(quad);
+        runtime.Service<Render::UiBatch>().SubmitWorldQuad(quad);
+        Frames(1);
+        return renderer->Backend()->LastStats();
+    };
+    const Render::DrawStats gl = frame();
+    std::int64_t expected = 2 + 2;  // the two quads
+    for (const auto& d : renderer->LastFrame().cameras.at(0).opaque) expected += std::int64_t(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3);
+    for (const auto& d : renderer->LastFrame().cameras.at(0).transparent) expected += std::int64_t(PrimitiveMesh(d.mesh, d.detail).indices.size() / 3);
+    EXPECT_EQ(gl.triangles, expected);
+    EXPECT_EQ(gl.drawCalls, 5);  // cube, sphere, capsule, world quad, screen quad
+    EXPECT_GT(gl.uploadBytes, 0);
+    EXPECT_GT(gl.driverSeconds, 0);
+    EXPECT_LE(gl.waitSeconds, gl.driverSeconds);
+    EXPECT_GE(renderer->LastTimings().draw, gl.driverSeconds);
+
+    renderer->UseBackend(nullptr);
+    const Render::DrawStats recorded = frame();
+    EXPECT_EQ(recorded.triangles, gl.triangles);
+    EXPECT_EQ(recorded.drawCalls, 0);  // it draws nothing
+}
+
+}  // namespace

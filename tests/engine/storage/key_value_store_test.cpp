@@ -1,4 +1,5 @@
-// The player store: kinds, zero values on a kind mismatch, delete-all, atomic saves, corruption.
+// The player store: kinds, zero values on a kind mismatch, 64-bit integers, delete-all, atomic saves,
+// corruption and what its recovery tells.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "engine/core/errors.h"
@@ -82,6 +84,25 @@ TEST_F(KeyValueStoreTest, KindsPersistAcrossReopenAndMismatchedReadsGiveZero) {
     s.SetString("Level", "now a string");  // a key changes kind on write
     EXPECT_EQ(s.KindOf("Level"), KeyValueStore::Kind::String);
     EXPECT_EQ(s.GetInt("Level", 5), 0);
+}
+
+TEST_F(KeyValueStoreTest, IntegersKeepTheir64BitsAndReadAsIntWithoutWrapping) {
+    const std::int64_t big = std::int64_t{1} << 31, small = -(std::int64_t{1} << 40);
+    {
+        KeyValueStore s(path);
+        s.SetInt64("Gems", big);
+        s.SetInt64("Debt", small);
+        ASSERT_TRUE(s.Save());
+    }
+    KeyValueStore s(path);
+    EXPECT_EQ(s.GetInt64("Gems"), big);
+    EXPECT_EQ(s.GetInt64("Debt"), small);
+    // Held to int's ends: 2^31 used to read as -2147483648.
+    EXPECT_EQ(s.GetInt("Gems"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.GetInt("Debt"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.GetInt64("Absent", 5), 5);
+    s.SetString("Gems", "x");
+    EXPECT_EQ(s.GetInt64("Gems", 5), 0);
 }
 
 TEST_F(KeyValueStoreTest, WritesStayInMemoryUntilSave) {
@@ -255,6 +276,52 @@ TEST_F(KeyValueStoreTest, AGoodBackupOutlivesAStoreThatWasLostOrReplaced) {
         KeyValueStore backup(path + ".bak");
         EXPECT_EQ(backup.GetInt("Gems"), 777);
         EXPECT_EQ(backup.GetInt("Level"), 3);
+    }
+}
+
+// What the player is told comes from this: whether the backup came back or the store was reset, and
+// where the damaged file went.
+TEST_F(KeyValueStoreTest, TheRecoveryAtOpenSaysWhatWasDoneAndWhereTheDamagedFileWent) {
+    using Outcome = KeyValueStore::Recovery::Outcome;
+    struct Case {
+        const char* name;
+        bool backup;  ///< a good save (and so a backup) before the damage
+        std::function<void(const std::string&)> damage;
+        Outcome outcome;
+        bool keptAside;  ///< the damaged file was kept
+    };
+    auto garbage = [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); };
+    const Case cases[] = {
+        {"sound", true, [](const std::string&) {}, Outcome::None, false},
+        {"new player", false, [](const std::string& p) { fs::remove(p); }, Outcome::None, false},
+        {"garbage with a backup", true, garbage, Outcome::RestoredFromBackup, true},
+        {"garbage without a backup", false, garbage, Outcome::Reset, true},
+        {"deleted with a backup", true, [](const std::string& p) { fs::remove(p); }, Outcome::RestoredFromBackup, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(fs::path(path).parent_path(), ec);
+        {
+            KeyValueStore s(path);
+            s.SetInt("Gems", 777);
+            ASSERT_TRUE(s.Save());
+        }
+        if (!c.backup) fs::remove(path + ".bak");
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
+        c.damage(path);
+        KeyValueStore s(path);
+        const KeyValueStore::Recovery& r = s.RecoveryAtOpen();
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(s.GetInt("Gems"), c.outcome == Outcome::Reset || std::string(c.name) == "new player" ? 0 : 777);
+        if (c.keptAside) {
+            ASSERT_EQ(r.keptAs.size(), 1u);
+            EXPECT_EQ(r.keptAs[0].rfind(path + ".corrupt-", 0), 0u) << r.keptAs[0];
+            EXPECT_TRUE(fs::exists(r.keptAs[0]));
+            EXPECT_EQ(r.reason, "was corrupt");
+        } else {
+            EXPECT_TRUE(r.keptAs.empty());
+        }
     }
 }
 

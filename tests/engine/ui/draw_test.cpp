@@ -113,6 +113,41 @@ TEST_F(DrawTest, WorldCanvasesDrawWorldQuadsThroughTheirTransform) {
     EXPECT_NEAR(r.height, 0.2f, 1e-4f);
 }
 
+TEST_F(DrawTest, AWorldCanvasDrawsWhatItShowsNowAndNothingWhenItShowsNothing) {
+    // A bar over a unit: hidden most of the time, shown by a hit; the canvas itself may carry a
+    // graphic too. What reaches the batch follows every switch from one frame to the next.
+    SceneObject* world = World().CreateObject("HealthCanvas");
+    world->AddComponent<RectTransform>()->SetSizeDelta({100, 20});
+    world->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
+    world->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    Image* back = MakeCover("Bar", world);
+    SceneObject* bar = &back->GetSceneObject();
+    MakeCover("Fill", bar);
+    Image* own = world->AddComponent<Image>();
+    struct Case {
+        const char* name;
+        bool barActive, fillEnabled, ownEnabled;
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {"nothing shown", false, true, false, 0},
+        {"the bar shown", true, true, false, 2},
+        {"the bar without its fill", true, false, false, 1},
+        {"only the canvas's own graphic", false, true, true, 1},
+        {"everything", true, true, true, 3},
+        {"hidden again", false, true, false, 0},
+    };
+    Image* fill = bar->GetTransform().Find("Fill")->GetSceneObject().GetComponent<Image>();
+    for (const Case& c : cases) {
+        bar->SetActive(c.barActive);
+        fill->SetEnabled(c.fillEnabled);
+        own->SetEnabled(c.ownEnabled);
+        Frames(1);
+        EXPECT_EQ(Batch().WorldQuads().size(), c.quads) << c.name;
+        EXPECT_EQ(Runtime::Current().Service<UiRenderer>().LastStats().canvases, 1) << c.name;
+    }
+}
+
 TEST_F(DrawTest, TextDrawsGlyphsFromTheAtlasInItsColour) {
     SceneObject* canvas = MakeCanvas();
     Image* panel = MakeImage("Panel", canvas, {0, 0}, {600, 200});

@@ -186,6 +186,46 @@ TEST_F(WidgetsTest, DropdownOpensAListAndChoosesAnOption) {
     EXPECT_EQ(values, (std::vector<int>{2}));
 }
 
+TEST_F(WidgetsTest, ALongDropdownListStaysOnTheCanvasAndTheWheelReachesEveryOption) {
+    Image* box = MakeImage("Dropdown", canvas, {0, 700}, {500, 100});  // y 1610..1710 of 1920
+    auto* dd = box->GetSceneObject().AddComponent<Dropdown>();
+    std::vector<std::string> waves;
+    for (int i = 1; i <= 30; ++i) waves.push_back("Wave " + std::to_string(i));
+    dd->SetOptions(waves);
+    dd->SetValue(1);
+
+    Tap({540, 1660});
+    ASSERT_TRUE(dd->IsExpanded());
+    // 1610 units below the drop-down hold 20 rows of 80: the list stops at the canvas's lower edge.
+    EXPECT_EQ(dd->ShownOptionCount(), 20);
+    EXPECT_EQ(dd->FirstShownOption(), 0);
+    auto rows = dd->ItemObjects();
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_GE(Rt(rows.back()).ScreenRect().y, -0.01f);
+
+    Input::InjectScroll(-3);  // towards the user: down the list
+    Frames(2);
+    EXPECT_EQ(dd->FirstShownOption(), 3);
+    Input::InjectScroll(-50);  // never past the last option
+    Frames(2);
+    EXPECT_EQ(dd->FirstShownOption(), 10);
+    Input::InjectScroll(1.0f);
+    Frames(2);
+    EXPECT_EQ(dd->FirstShownOption(), 9);
+    Input::InjectScroll(-1.0f);
+    Frames(2);
+    rows = dd->ItemObjects();
+    ASSERT_EQ(rows.size(), 20u);
+    const Rect last = Rt(rows.back()).ScreenRect();
+    Tap({540, last.y + 40});
+    EXPECT_FALSE(dd->IsExpanded());
+    EXPECT_EQ(dd->Value(), 29);
+
+    // Opened again, the list starts so that the chosen option shows.
+    Tap({540, 1660});
+    EXPECT_EQ(dd->FirstShownOption(), 10);
+}
+
 TEST_F(WidgetsTest, DropdownValueStaysInsideItsOptions) {
     Image* box = MakeImage("Dropdown", canvas, {0, 0}, {500, 100});
     auto* dd = box->GetSceneObject().AddComponent<Dropdown>();

@@ -1,8 +1,14 @@
-// MData: the fifteen keys, their defaults on a fresh store, and stored values read back at start.
+// MData: the fifteen keys, their defaults on a fresh store, stored values read back at start, and
+// damaged stored values repaired on load.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "engine/storage/key_value_store.h"
 #include "framework/managers/managers.h"
@@ -87,5 +93,72 @@ TEST_F(MDataTest, ChangesReachTheStoreFileOnlyWhenSaved) {
     EXPECT_EQ(reopened.Count(), 15u);
     std::filesystem::remove_all(dir);
 }
+
+// Each damaged form as a real store file (written, saved, then opened as the game opens it at start):
+// the value MData starts with, the repair it logs, and the repaired value written back.
+struct DamagedCase {
+    const char* name;
+    std::function<void(Engine::KeyValueStore&)> damage;
+    const char* key;
+    std::function<std::int64_t(const MData&)> value;  ///< the bound value read back, booleans as 1 and 0
+    std::int64_t loaded;
+    std::string log;  ///< the logged repair; "" when the stored value is sound
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedStoreTest : public MDataTest, public testing::WithParamInterface<DamagedCase> {
+protected:
+    DamagedStoreTest() { std::filesystem::remove_all(dir); }
+    ~DamagedStoreTest() override { std::filesystem::remove_all(dir); }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quorrin-damaged-" + std::to_string(::getpid()));
+};
+
+TEST_P(DamagedStoreTest, IsRepairedOnLoadWithALogLineAndWrittenBack) {
+    const DamagedCase& c = GetParam();
+    const std::string path = (dir / "player.db").string();
+    {
+        Engine::KeyValueStore file(path);
+        c.damage(file);
+        ASSERT_TRUE(file.Save());
+    }
+    Engine::KeyValueStore::OpenForRuntime(runtime, path);
+    MData* data = Create();
+    const std::int64_t value = c.value(*data);
+    EXPECT_EQ(value, c.loaded);
+    EXPECT_EQ(Store().KindOf(c.key), Engine::KeyValueStore::Kind::Int);
+    EXPECT_EQ(Store().GetInt64(c.key), c.loaded);
+    if (c.log.empty()) {
+        EXPECT_TRUE(Logged().Texts(Engine::LogLevel::Warning).empty()) << Logged().Texts(Engine::LogLevel::Warning).front();
+    } else {
+        EXPECT_EQ(Logged().Count(c.log), 1) << (Logged().Texts(Engine::LogLevel::Warning).empty() ? "nothing logged"
+                                                                                                   : Logged().Texts(Engine::LogLevel::Warning).front());
+    }
+}
+
+constexpr std::int64_t kTwoToThe31 = std::int64_t{1} << 31;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DamagedStoreTest,
+    testing::Values(
+        // A negative level index loaded no level: PLAY did nothing at every start.
+        DamagedCase{"NegativeLevel", [](auto& s) { s.SetInt("Level", -7); }, "Level", [](const MData& d) { return d.Level.Value(); }, 0,
+                    "[DataManager]: \"Level\" held -7, below its least value 0; repaired to 0."},
+        // 2^31 used to read back as -2147483648.
+        DamagedCase{"GemsBeyondInt", [](auto& s) { s.SetInt64("Gems", kTwoToThe31); }, "Gems", [](const MData& d) { return d.Gems.Value(); }, INT_MAX,
+                    "[DataManager]: \"Gems\" held 2147483648, above its greatest value 2147483647; repaired to 2147483647."},
+        DamagedCase{"NegativeGems", [](auto& s) { s.SetInt("Gems", -5); }, "Gems", [](const MData& d) { return d.Gems.Value(); }, 0,
+                    "[DataManager]: \"Gems\" held -5, below its least value 0; repaired to 0."},
+        DamagedCase{"CounterFarBelowInt", [](auto& s) { s.SetInt64("RoundsPlayed", -(std::int64_t{1} << 40)); }, "RoundsPlayed", [](const MData& d) { return d.RoundsPlayed.Value(); }, 0,
+                    "[DataManager]: \"RoundsPlayed\" held -1099511627776, below its least value 0; repaired to 0."},
+        DamagedCase{"NegativeStatLevel", [](auto& s) { s.SetInt("PlayerLvlHp", -3); }, "PlayerLvlHp", [](const MData& d) { return d.PlayerLvlHp.Value(); }, 0,
+                    "[DataManager]: \"PlayerLvlHp\" held -3, below its least value 0; repaired to 0."},
+        DamagedCase{"MoneyAsText", [](auto& s) { s.SetString("Money", "lots"); }, "Money", [](const MData& d) { return d.Money.Value(); }, 80,
+                    "[DataManager]: \"Money\" held a string, not an integer; repaired to 80."},
+        DamagedCase{"SwitchAsFloat", [](auto& s) { s.SetFloat("SoundEnabled", 0.5f); }, "SoundEnabled", [](const MData& d) -> std::int64_t { return d.SoundEnabled.Value() ? 1 : 0; }, 1,
+                    "[DataManager]: \"SoundEnabled\" held a float, not an integer; repaired to true."},
+        // Sound values at the ends of the range are kept as they are.
+        DamagedCase{"LevelAtIntMax", [](auto& s) { s.SetInt("Level", INT_MAX); }, "Level", [](const MData& d) { return d.Level.Value(); }, INT_MAX, ""},
+        DamagedCase{"StatLevelPastTheTable", [](auto& s) { s.SetInt("PlayerLvlDmg", 1000); }, "PlayerLvlDmg", [](const MData& d) { return d.PlayerLvlDmg.Value(); }, 1000, ""}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

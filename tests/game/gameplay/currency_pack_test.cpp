@@ -1,5 +1,8 @@
-// Currency packs: the pop-in, the pick-up flight and the one payment at its end; reuse from the pool.
+// Currency packs: the pop-in, the pick-up flight and the one payment at its end (never past the largest
+// balance); reuse from the pool.
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "game/gameplay/currency_pack.h"
 #include "tests/game/gameplay/world_fixture.h"
@@ -92,6 +95,15 @@ TEST_F(CurrencyPackTest, APackClearedWithItsLevelPaysNothing) {
     world->ClearLevel();
     Seconds(2);
     EXPECT_EQ(data->Gems.Value(), before);
+}
+
+TEST_F(CurrencyPackTest, APaymentStopsAtTheLargestBalanceInsteadOfTurningItNegative) {
+    for (CurrencyType type : {CurrencyType::Money, CurrencyType::Gems}) {
+        Balance(type) = INT_MAX - 2;
+        Spawn(type, 5);
+        Seconds(1.2f);
+        EXPECT_EQ(Balance(type).Value(), INT_MAX) << Engine::EnumName(type);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // The round lifecycle: launching (with and without the level behind the menu), the Space and Return
 // conditions, the end sequence (vibration, 0.5 s of game time, the result announced before the level
-// index is raised, the round-end window) and a round ended only once.
+// index is raised, the round-end window), a round ended only once, and the announcement and save of
+// its stop.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/core/time.h"
+#include "engine/storage/key_value_store.h"
 #include "framework/managers/managers.h"
 #include "game/config/app_parameters.h"
 #include "game/screens/uiw_gameplay.h"
@@ -132,6 +138,55 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             false}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// How a round stops: the stop is announced once, after the conditions are disarmed and before the
+// result's vibration; the store is saved with the result (the raised level on a win) in it.
+struct StopCase {
+    const char* name;
+    std::function<void(AppManagers::MGame&, const std::function<void(Engine::Key)>& press)> end;
+    bool announcesResult;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundStopTest : public RoundTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(RoundStopTest, IsAnnouncedOnceBeforeTheVibrationAndTheStoreIsSavedWithTheResult) {
+    const StopCase& c = GetParam();
+    StartRound();
+    data->Level = 4;
+    data->Gems = 77;  // picked up in the round
+    Logged().Clear();
+    std::vector<std::string> atStop;
+    auto sub = game->OnRoundStopped.Subscribe([&] {
+        atStop.push_back(std::string(game->RoundIsActive ? "active" : "inactive") +
+                         (game->WinConditionReached.SubscriberCount() > 0 ? ", armed" : ", disarmed") +
+                         (Logged().Count(kNoVibrationManager) > 0 ? ", vibrated" : ", not vibrated yet"));
+    });
+    c.end(*game, [this](Engine::Key k) { Press(k); });
+    Seconds(1);
+
+    EXPECT_EQ(atStop, std::vector<std::string>{"inactive, disarmed, not vibrated yet"});
+    EXPECT_EQ(results.size(), c.announcesResult ? 1u : 0u);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("Level"), data->Level.Value());
+    EXPECT_EQ(store.GetInt("Gems"), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RoundStopTest,
+    testing::Values(StopCase{"Won", [](AppManagers::MGame&, const auto& press) { press(Engine::Key::Space); }, true},
+                    StopCase{"Lost", [](AppManagers::MGame&, const auto& press) { press(Engine::Key::Return); }, true},
+                    StopCase{"LeftForTheMenu", [](AppManagers::MGame& g, const auto&) { g.AbandonRound(); }, false}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTest, AWinAtTheHighestLevelIndexKeepsItInsteadOfWrapping) {
+    StartRound();
+    data->Level = INT_MAX;
+    Press(Engine::Key::Space);
+    Seconds(1);
+    EXPECT_EQ(data->Level.Value(), INT_MAX);
+}
 
 TEST_F(RoundTest, KeysDoNothingOutsideARound) {
     Press(Engine::Key::Space);

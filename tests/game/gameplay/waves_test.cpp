@@ -1,8 +1,10 @@
 // The level runtime: spawn times per kind, routines that spill into the next wave, the wave clock,
-// the wave past the end of the table, speed levels and their reset on a loss, and rewards.
+// the wave past the end of the table, the level standing still once the round ended, speed levels and
+// their reset on a loss, and rewards.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "engine/core/time.h"
 #include "game/gameplay/bot_spawner.h"
@@ -13,6 +15,7 @@
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/time_controller.h"
 #include "game/gameplay/wave_controller.h"
+#include "game/screens/uiw_round_end.h"
 #include "tests/game/gameplay/world_fixture.h"
 
 namespace {
@@ -163,6 +166,50 @@ TEST_F(WavesTest, ALostRoundStopsTheSpawningAndTheWaveClock) {
     EXPECT_EQ(spawns.size(), before);
     EXPECT_EQ(level->WaveController()->WaveTimer.Value(), timer);
 }
+
+// However a round ends, nothing of the level runs on behind the round-end window: no bot spawns and
+// the wave clock stands, here for 10 minutes of game time after the end.
+struct StopCase {
+    const char* name;
+    float endAfter;  ///< seconds of game time from the round start to the key press
+    Engine::Key key;  ///< Space wins, Return loses
+    bool noBotYet;   ///< ended before the first spawn (one second in): no bot may ever be alive
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StandingLevelTest : public WavesTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(StandingLevelTest, NoBotSpawnsAndNoWaveAdvancesForTenMinutesAfterTheEnd) {
+    const StopCase& c = GetParam();
+    core->waveDuration = 6;
+    core->timeBetweenWave = 2;
+    // Wave 0's five fast bots come every 2 s (6 / 3), the last ones after the wave: its routine runs on
+    // beside wave 1's, so stopping only the latest routine of each kind would not stop it.
+    enemies->Items = {Row(2, 5, 0, 0), Row(3, 0, 0, 0)};
+    Start();
+    Seconds(c.endAfter);
+    Press(c.key);
+    ASSERT_FALSE(game->RoundIsActive);
+    Core::WaveController& waves = *level->WaveController();
+    const std::size_t spawned = spawns.size();
+    const int wave = waves.CurrentWave.Value();
+    const float timer = waves.WaveTimer.Value();
+
+    Seconds(600);
+    EXPECT_EQ(spawns.size(), spawned);
+    EXPECT_EQ(waves.CurrentWave.Value(), wave);
+    EXPECT_EQ(waves.WaveTimer.Value(), timer);
+    if (c.noBotYet) EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
+    EXPECT_NE(dynamic_cast<UI::UIWRoundEnd*>(ui->CurrentWindow().Value().Get()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StandingLevelTest,
+                         testing::Values(StopCase{"WonBeforeTheFirstSpawn", 0.5f, Engine::Key::Space, true},
+                                         StopCase{"WonMidWave", 4, Engine::Key::Space, false},
+                                         StopCase{"WonInThePauseBeforeTheNextWave", 7, Engine::Key::Space, false},
+                                         StopCase{"LostInThePauseBeforeTheNextWave", 7, Engine::Key::Return, false},
+                                         StopCase{"LostWhileAnEarlierWavesRoutineRunsOn", 8.5f, Engine::Key::Return, false}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 struct SpeedCase {
     const char* steps;  // '+' raises, '-' lowers

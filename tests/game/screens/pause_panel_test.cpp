@@ -61,4 +61,31 @@ TEST_F(PausePanelTest, TheMainMenuButtonLeadsToTheMenu) {
     EXPECT_EQ(Text<UI::UIWGameplay>("SafeArea/TopBar/Wave/Text"), "Wave 1");
 }
 
+TEST_F(PausePanelTest, EscapeOpensAndClosesTheRoundMenuWhileTheHudSaysTheRoundRuns) {
+    BootToMenu();
+    PlayRound();
+    auto badge = [this] { return In<UI::UIWGameplay>("SafeArea/TopBar/RoundRunning").ActiveSelf(); };
+    EXPECT_FALSE(badge());
+    Press(Engine::Key::Escape);
+    ASSERT_TRUE(StepUntil([this] { return PanelShown(); }, 2));
+    Frames(2);
+    EXPECT_TRUE(badge());
+    EXPECT_EQ(Text<UI::UIPPausePanel>("SafeArea/Card/Title"), "ROUND MENU");
+    Press(Engine::Key::Escape);
+    ASSERT_TRUE(StepUntil([this] { return !PanelShown(); }, 2));
+    Frames(2);
+    EXPECT_FALSE(badge());
+    EXPECT_TRUE(Game()->RoundIsActive);
+}
+
+TEST_F(PausePanelTest, EscapeDoesNothingBeforeTheTutorialRevealsTheMenuButton) {
+    ASSERT_TRUE(Boot());  // a first-time player: the round starts with the tutorial
+    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWGameplay"; }));
+    Seconds(2);
+    ASSERT_FALSE(In<UI::UIWGameplay>("SafeArea/TopBar/PauseBtn").ActiveSelf());
+    Press(Engine::Key::Escape);
+    Seconds(1);
+    EXPECT_FALSE(PanelShown());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/platform/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "game/screens/uip_indicators.h"
 #include "game/screens/uip_pause_panel.h"
 #include "game/screens/uip_settings.h"
@@ -92,8 +93,33 @@ TEST_P(ScreenLayoutsTest, ThePauseCardAndTheRoundEndStayApart) {
     Frames(3);
     Press(Engine::Key::Return);
     ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWRoundEnd"; }));
-    ExpectApartAndOnScreen({Control<UI::UIWRoundEnd>("SafeArea/LoseVariant/LevelPlate"), Control<UI::UIWRoundEnd>("SafeArea/ContinueButton"),
-                            Control<UI::UIPMoneyIndicator>("SafeArea/Money")});
+    ExpectApartAndOnScreen({Control<UI::UIWRoundEnd>("SafeArea/LoseVariant/LevelPlate"), Control<UI::UIWRoundEnd>("SafeArea/Summary"),
+                            Control<UI::UIWRoundEnd>("SafeArea/ContinueButton")});
+    // The round's leftover money is not shown beside its summary (it is reset to 80 at the menu).
+    EXPECT_FALSE(In<UI::UIPMoneyIndicator>("SafeArea/Money").ActiveInHierarchy());
+}
+
+TEST_P(ScreenLayoutsTest, TheSettingsColumnLeavesTheTitlesLettersAndItsCaptionsFitTheirButtons) {
+    BootToMenu();
+    Btn<UI::UIPSettings>("SafeArea/SettingsBtn").Click();
+    auto* titleRect = In<UI::UIWMain>("SafeArea/Title").GetComponent<Engine::RectTransform>();
+    titleRect->RefreshLayout();
+    const Engine::Rect local = titleRect->CachedRect();
+    const Engine::Rect screen = titleRect->ScreenRect();
+    const auto layout = In<UI::UIWMain>("SafeArea/Title").GetComponent<Engine::TextLabel>()->ComputeLayout(local);
+    const float scale = screen.width / local.width;
+    const float lettersLeft = screen.x + (screen.width - layout.width * scale) * 0.5f;  // centred text
+    const float lettersBottom = screen.y + (screen.height - layout.height * scale) * 0.5f;
+    for (const char* button : {"SoundBtn", "VibrationBtn", "RateUsBtn"}) {
+        const std::string path = std::string("SafeArea/Opened/") + button;
+        const Engine::Rect r = Control<UI::UIPSettings>(path).second;
+        EXPECT_TRUE(r.x + r.width <= lettersLeft + 0.5f || r.y + r.height <= lettersBottom + 0.5f) << button << " covers the title";
+        auto* caption = In<UI::UIPSettings>(path + "/Caption").GetComponent<Engine::TextLabel>();
+        auto* captionRect = caption->GetSceneObject().GetComponent<Engine::RectTransform>();
+        captionRect->RefreshLayout();
+        const auto fit = caption->ComputeLayout(captionRect->CachedRect());
+        EXPECT_LE(fit.width, captionRect->CachedRect().width - 8) << button << "'s caption runs to the button's edge";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutsTest,

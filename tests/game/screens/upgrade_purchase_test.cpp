@@ -1,5 +1,5 @@
 // Buying upgrades through the real screens: the click throttles of both variants, buying with
-// exactly enough, and the last balance row.
+// exactly enough, the last balance row, and the save after every purchase.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +130,25 @@ TEST_F(UpgradePurchaseTest, AtTheLastRowTheElementKeepsSellingItAndTheLevelKeeps
         EXPECT_EQ(Level()->PlayerLvlDmg.Value(), roundLast + bought + 1);
         Seconds(0.15f);
     }
+}
+
+// A purchase survives a crash: the store is saved with it before the click returns.
+TEST_F(UpgradePurchaseTest, EveryPurchaseIsSavedAtOnce) {
+    BootToMenu(100000);
+    Engine::KeyValueStore& store = Store();
+    Btn<UI::UIWMain>(kMenuDamage + "/UpgradeBtn").Click();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt("PlayerLvlDmg"), 1);
+    EXPECT_EQ(store.GetInt("Gems"), Data()->Gems.Value());
+
+    PlayRound();
+    Data()->Money = 1000;
+    OpenRoundTab("DefenceTabBtn");
+    ASSERT_TRUE(store.HasUnsavedChanges());
+    Btn<UI::UIWGameplay>(kRoundHp + "/UpgradeBtn").Click();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_LT(store.GetInt("Money"), 1000);
+    EXPECT_EQ(store.GetInt("Money"), Data()->Money.Value());
 }
 
 }  // namespace
