@@ -138,7 +138,9 @@ struct PhysicsWorld::Impl {
             rb->_angularVelocity = FromBt(b.AsRigid()->getAngularVelocity());
         }
         Detach(b);
-        std::erase_if(pairs, [&](auto& kv) { return kv.second.a == b.serial || kv.second.b == b.serial; });
+        // Its contacts leave `pairs` at the end of the flush, in one pass for every removed body:
+        // a pass per body was removed bodies x contacts in a crowd where bullets and bots die every step.
+        removedSerials.insert(b.serial);
         bySerial.erase(b.serial);
         Unlist(b);
         bodies.erase(it);
@@ -292,6 +294,10 @@ struct PhysicsWorld::Impl {
                 if (o && !o->IsDestroyRequested() && o->IsInScene() && o->ActiveInHierarchy()) Build(*o);
             }
         }
+        if (removedSerials.empty()) return;
+        // A rebuilt body has a new serial, so a removed serial's contacts are all stale.
+        std::erase_if(pairs, [&](auto& kv) { return removedSerials.count(kv.second.a) || removedSerials.count(kv.second.b); });
+        removedSerials.clear();
     }
 
     // Static and kinematic bodies follow their objects; dynamic ones follow only when code moved them.
@@ -452,6 +458,7 @@ struct PhysicsWorld::Impl {
     std::vector<ObjectId> dirty;
     std::unordered_set<std::uint64_t> dirtySet;
     std::unordered_map<std::uint64_t, Pair> pairs;  // trigger contacts of the last step
+    std::unordered_set<std::uint32_t> removedSerials;  // bodies removed in the flush under way
     std::vector<Pair> touching;                     // detect-only bodies touched at this step's start
     std::uint32_t nextSerial = 1;
     std::int64_t steps = 0;
