@@ -14,7 +14,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/type_name.h"
-#include "engine/platform/input.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
@@ -42,6 +41,8 @@ struct RoundSummary {
     int gems = 0;
     double seconds = 0;  ///< game time from the round's start to the tower's fall
     int upgrades = 0;    ///< bought during the round
+    int level = 0;       ///< one-based level played
+    bool won = false;    ///< the arena was cleared
     bool capped = false;
 };
 
@@ -157,6 +158,7 @@ RoundSummary PlayRound(Player& p, const AutoplayOptions& o, int& menuUpgrades) {
     p.Frames(2);
     p.SetTabButtons("SafeArea/TabButtons");
     p.BuyCheapest("SafeArea/Tabs", kGroups, [data] { return data->Gems.Value(); }, 20, menuUpgrades);
+    s.level = data->Level.Value() + 1;
     p.MustClick("SafeArea/PlayButton");
     p.Until([game] { return game->RoundIsActive; }, 30, "the round start");
     p.Frames(2);
@@ -186,15 +188,15 @@ RoundSummary PlayRound(Player& p, const AutoplayOptions& o, int& menuUpgrades) {
             nextShop = Engine::Time::GameTime() + 1.0;
         }
         if (Engine::Time::GameTime() - start > o.roundCapSeconds && !s.capped) {
+            // The lose condition itself: the developer keys are not there in every build.
             s.capped = true;
-            Engine::Input::InjectKey(Engine::Key::Return, true);  // the lose key ends the round
-            p.Frames(1);
-            Engine::Input::InjectKey(Engine::Key::Return, false);
+            game->LoseConditionReached.Fire();
         }
         p.Frames(1);
     }
     s.seconds = Engine::Time::GameTime() - start;
     p.Until([&] { return p.WindowName() == "UIWRoundEnd"; }, 30, "the round-end window");
+    s.won = game->LastRoundSummary() && game->LastRoundSummary()->victory;
     p.Frames(180);  // the reward animation credits what the round won
     s.money = data->Money.Value() - moneyStart + moneySpent;
     s.gems = data->Gems.Value() - gemsStart;
@@ -229,25 +231,28 @@ int RunAutoplay(std::uint64_t seed) {
     std::fflush(stdout);
     RoundSummary total;
     int menuUpgrades = 0;
+    int wins = 0;
     try {
         AppCore::AppBoot::Start(runtime);
         Player player(runtime);
         for (int round = 1; round <= o.rounds; ++round) {
             const int menuBefore = menuUpgrades;
             const RoundSummary s = PlayRound(player, o, menuUpgrades);
-            std::printf("round %d: waves %d, kills %d, money +%d, gems %+d, survived %.1f s, upgrades %d in the menu and %d in the round%s\n", round,
-                        s.waves, s.kills, s.money, s.gems, s.seconds, menuUpgrades - menuBefore, s.upgrades, s.capped ? " (ended at the cap)" : "");
+            std::printf("round %d: level %d, %s, waves %d, kills %d, money +%d, gems %+d, survived %.1f s, upgrades %d in the menu and %d in the round%s\n",
+                        round, s.level, s.won ? "won" : "lost", s.waves, s.kills, s.money, s.gems, s.seconds, menuUpgrades - menuBefore, s.upgrades,
+                        s.capped ? " (ended at the cap)" : "");
             std::fflush(stdout);
             total.waves += s.waves, total.kills += s.kills, total.money += s.money, total.gems += s.gems;
             total.seconds += s.seconds, total.upgrades += s.upgrades;
+            wins += s.won ? 1 : 0;
         }
     } catch (const Engine::Error& e) {
         ReportFailure(e.what());
         runtime.GetWorld().Shutdown();
         return kExitFailed;
     }
-    std::printf("total: %d rounds, waves %d, kills %d, money +%d, gems %+d, survived %.1f s, upgrades %d in the menu and %d in rounds\n", o.rounds,
-                total.waves, total.kills, total.money, total.gems, total.seconds, menuUpgrades, total.upgrades);
+    std::printf("total: %d rounds, %d won, waves %d, kills %d, money +%d, gems %+d, survived %.1f s, upgrades %d in the menu and %d in rounds\n",
+                o.rounds, wins, total.waves, total.kills, total.money, total.gems, total.seconds, menuUpgrades, total.upgrades);
     runtime.GetWorld().Shutdown();
     return 0;
 }

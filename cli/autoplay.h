@@ -17,7 +17,7 @@ struct AutoplayOptions {
     bool enabled = false;
     int rounds = 1;
     float speed = 1;            ///< game speed chosen in each round: 1, 1.5 or 2
-    float roundCapSeconds = 1800;  ///< a round still running after this much game time is ended with Return
+    float roundCapSeconds = 1800;  ///< a round still running after this much game time is ended as lost
 };
 
 /// The options of the current process (filled by the play command's parser).

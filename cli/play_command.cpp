@@ -23,6 +23,8 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/data_directory.h"
+#include "game/app/desktop_window.h"
 
 namespace Quorrin::Cli {
 namespace {
@@ -115,6 +117,16 @@ int RunPlay(const PlayOptions& o) {
         window.vsync = false;
     }
 
+    // A window sized or made fullscreen on the command line keeps that; otherwise it opens where the
+    // last run left it. Screenshot runs neither read nor write the placement.
+    const std::string& dataDir = CurrentGameStartOptions().dataDir;
+    const std::string placementFile =
+        Oskerra::Quorrin::AppCore::WindowSettings::FileIn(dataDir.empty() ? Engine::DataDirectory::Get() : dataDir);
+    const bool keepPlacement = !o.headless && !screenshot;
+    if (keepPlacement && o.window.empty() && !o.fullscreen)
+        if (const auto stored = Oskerra::Quorrin::AppCore::WindowSettings::Load(placementFile))
+            Oskerra::Quorrin::AppCore::WindowSettings::Apply(*stored, window);
+
     // The window mode lets SDL_VIDEODRIVER choose the driver, so screenshots work offscreen too.
     Engine::RuntimeOptions options;
     options.devices = o.headless ? Engine::DeviceMode::Headless : Engine::DeviceMode::Window;
@@ -140,6 +152,7 @@ int RunPlay(const PlayOptions& o) {
     // The game from its loading scene, or the engine's sample scene with --sample. A game that
     // cannot start fails the loop, which is reported below like any later failure.
     std::shared_ptr<void> game = StartGame(runtime);
+    if (keepPlacement) Oskerra::Quorrin::AppCore::KeepWindowPlacement(runtime, placementFile);
 
     if (o.console && o.headless) {
         // The console drives the loop: frames run only when a command steps them, so runs repeat.

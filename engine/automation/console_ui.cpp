@@ -28,7 +28,9 @@ constexpr std::array<std::pair<const char*, Key>, 13> kKeys{{
     {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"left", Key::Left}, {"right", Key::Right},
     {"up", Key::Up}, {"down", Key::Down}, {"tab", Key::Tab}, {"home", Key::Home}, {"end", Key::End},
 }};
-static_assert(kKeys.size() == static_cast<std::size_t>(Key::Count), "every key has a console name");
+// The digit keys go by their digit.
+constexpr std::array<std::pair<const char*, Key>, 3> kDigitKeys{{{"1", Key::Digit1}, {"2", Key::Digit2}, {"3", Key::Digit3}}};
+static_assert(kKeys.size() + kDigitKeys.size() == static_cast<std::size_t>(Key::Count), "every key has a console name");
 
 std::string KeyNames() {
     std::string out;
@@ -201,6 +203,11 @@ Console::Outcome Console::Pointer(const Words& w, const std::string&) {
 Console::Outcome Console::KeyCommand(const Words& w, const std::string&) {
     if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) throw ParseError("usage: key down|up NAME");
     for (const auto& [name, key] : kKeys)
+        if (w[2] == name) {
+            Input::InjectKey(key, w[1] == "down");
+            return {Ok()};
+        }
+    for (const auto& [name, key] : kDigitKeys)
         if (w[2] == name) {
             Input::InjectKey(key, w[1] == "down");
             return {Ok()};

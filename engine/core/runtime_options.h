@@ -31,6 +31,9 @@ struct IconPixels {
 struct WindowOptions {
     int width = 540;    ///< window size in screen points (portrait phone proportions by default)
     int height = 960;
+    /// Top-left corner on the desktop in points; unset: centred. A corner that would put the window
+    /// off every display is ignored.
+    std::optional<int> x, y;
     bool fullscreen = false;         ///< desktop-sized borderless fullscreen
     std::optional<Rect> safeArea;    ///< pixels, origin bottom-left; unset: the whole window
     std::string title = "Quorrin";

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL haptics backend: the first game controller with rumble, otherwise the first haptic
-// device that can rumble. Its SDL code stays in the .cpp.
+// device that can rumble, followed as controllers are plugged in and out. Its SDL code stays in the
+// .cpp.
 
 #include <memory>
 #include <string>

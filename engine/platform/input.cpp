@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace Engine {
 namespace {
 
 struct PendingEvent {
-    enum Kind { KeyEv, PointerEv, MoveEv, TextEv, ScrollEv } kind;
+    enum Kind { KeyEv, PointerEv, MoveEv, TextEv, ScrollEv, PadButtonEv, PadAxisEv, ControllerEv } kind;
     Key key = Key::Space;
+    int index = 0;  // pad button or axis
     bool down = false;
     int id = 0;
     Vec2 pos;
@@ -18,6 +20,9 @@ struct PendingEvent {
 
 struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, downNow{}, upNow{};
+    std::array<bool, static_cast<int>(PadButton::Count)> padHeld{}, padDownNow{}, padUpNow{};
+    std::array<float, static_cast<int>(PadAxis::Count)> axes{};
+    int controllers = 0;
     std::vector<PointerState> pointers;
     std::string text;
     float scroll = 0;
@@ -50,16 +55,35 @@ float Input::ScrollDelta() { return S().scroll; }
 void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 
-void Input::InjectKey(Key key, bool down) { S().pending.push_back({PendingEvent::KeyEv, key, down, 0, {}, {}}); }
-void Input::InjectPointer(int id, Vec2 position, bool down) { S().pending.push_back({PendingEvent::PointerEv, Key::Space, down, id, position, {}}); }
-void Input::InjectPointerMove(int id, Vec2 position) { S().pending.push_back({PendingEvent::MoveEv, Key::Space, false, id, position, {}}); }
-void Input::InjectText(const std::string& utf8) { S().pending.push_back({PendingEvent::TextEv, Key::Space, false, 0, {}, utf8}); }
-void Input::InjectScroll(float steps) { S().pending.push_back({PendingEvent::ScrollEv, Key::Space, false, 0, {steps, 0}, {}}); }
+bool Input::GetPadButtonDown(PadButton b) { return S().padDownNow[static_cast<int>(b)]; }
+bool Input::GetPadButton(PadButton b) { return S().padHeld[static_cast<int>(b)]; }
+bool Input::GetPadButtonUp(PadButton b) { return S().padUpNow[static_cast<int>(b)]; }
+float Input::GetPadAxis(PadAxis a) { return S().axes[static_cast<int>(a)]; }
+int Input::ControllerCount() { return S().controllers; }
+
+void Input::InjectKey(Key key, bool down) { S().pending.push_back({PendingEvent::KeyEv, key, 0, down, 0, {}, {}}); }
+void Input::InjectPointer(int id, Vec2 position, bool down) { S().pending.push_back({PendingEvent::PointerEv, Key::Space, 0, down, id, position, {}}); }
+void Input::InjectPointerMove(int id, Vec2 position) { S().pending.push_back({PendingEvent::MoveEv, Key::Space, 0, false, id, position, {}}); }
+void Input::InjectText(const std::string& utf8) { S().pending.push_back({PendingEvent::TextEv, Key::Space, 0, false, 0, {}, utf8}); }
+void Input::InjectScroll(float steps) { S().pending.push_back({PendingEvent::ScrollEv, Key::Space, 0, false, 0, {steps, 0}, {}}); }
+void Input::InjectPadButton(PadButton button, bool down) {
+    S().pending.push_back({PendingEvent::PadButtonEv, Key::Space, static_cast<int>(button), down, 0, {}, {}});
+}
+void Input::InjectPadAxis(PadAxis axis, float value) {
+    const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+    value = std::clamp(std::isfinite(value) ? value : 0.0f, trigger ? 0.0f : -1.0f, 1.0f);
+    S().pending.push_back({PendingEvent::PadAxisEv, Key::Space, static_cast<int>(axis), false, 0, {value, 0}, {}});
+}
+void Input::InjectControllerConnected(bool connected) {
+    S().pending.push_back({PendingEvent::ControllerEv, Key::Space, 0, connected, 0, {}, {}});
+}
 
 void Input::BeginFrame() {
     InputState& s = S();
     s.downNow.fill(false);
     s.upNow.fill(false);
+    s.padDownNow.fill(false);
+    s.padUpNow.fill(false);
     s.text.clear();
     s.scroll = 0;
     // Pointers released last frame are gone; the rest start the frame without edges.
@@ -108,6 +132,24 @@ void Input::BeginFrame() {
                 p->position = e.pos;
                 break;
             }
+            case PendingEvent::PadButtonEv: {
+                const int b = e.index;
+                if (e.down && !s.padHeld[b]) s.padDownNow[b] = true;
+                if (!e.down && s.padHeld[b]) s.padUpNow[b] = true;
+                s.padHeld[b] = e.down;
+                break;
+            }
+            case PendingEvent::PadAxisEv: s.axes[e.index] = e.pos.x; break;
+            case PendingEvent::ControllerEv:
+                s.controllers = std::max(0, s.controllers + (e.down ? 1 : -1));
+                if (s.controllers == 0) {
+                    // The last controller went: nothing stays held or tilted.
+                    for (std::size_t b = 0; b < s.padHeld.size(); ++b)
+                        if (s.padHeld[b]) s.padUpNow[b] = true;
+                    s.padHeld.fill(false);
+                    s.axes.fill(0.0f);
+                }
+                break;
             case PendingEvent::TextEv: s.text += e.text; break;
             case PendingEvent::ScrollEv: s.scroll += e.pos.x; break;
         }

@@ -1,7 +1,8 @@
 #pragma once
-// Per-frame keyboard, pointer and text input. The window backend feeds it from SDL events in the
-// Input phase; headless runs, tests and the console inject the same events. Positions are screen
-// pixels with the origin at the bottom-left (what the UI and the gesture arithmetic expect).
+// Per-frame keyboard, pointer, text and game-controller input. The window backend feeds it from SDL
+// events in the Input phase; headless runs, tests and the console inject the same events. Positions
+// are screen pixels with the origin at the bottom-left (what the UI and the gesture arithmetic
+// expect). Every connected controller feeds the same buttons and axes: the game sees one pad.
 
 #include <string>
 #include <vector>
@@ -10,7 +11,15 @@
 
 namespace Engine {
 
-enum class Key { Space, Return, Escape, F11, Backspace, Delete, Left, Right, Up, Down, Tab, Home, End, Count };
+enum class Key { Space, Return, Escape, F11, Backspace, Delete, Left, Right, Up, Down, Tab, Home, End, Digit1, Digit2, Digit3, Count };
+
+/// A game controller's buttons, named by their place on the common layout: A is the bottom one of the
+/// four face buttons, B the right one; Back and Start sit in the middle.
+enum class PadButton {
+    A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+/// A controller's axes: the sticks from -1 to 1 (x to the right, y up), the triggers from 0 to 1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 /// One pointer (the mouse, or one finger). Id 0 is the mouse or the first finger.
 struct PointerState {
@@ -40,6 +49,14 @@ public:
     static float ScrollDelta();
     static void SetMultiTouchEnabled(bool enabled);
     static bool MultiTouchEnabled();
+    /// Controller buttons, as the keys above.
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    /// The axis now (0 when no controller moved it).
+    static float GetPadAxis(PadAxis axis);
+    /// Controllers connected now (the window backend follows them as they come and go).
+    static int ControllerCount();
 
     // Events, applied at the start of the next frame's Input phase (or at once with ApplyNow for tests).
     static void InjectKey(Key key, bool down);
@@ -47,6 +64,12 @@ public:
     static void InjectPointerMove(int id, Vec2 position);
     static void InjectText(const std::string& utf8);
     static void InjectScroll(float steps);
+    static void InjectPadButton(PadButton button, bool down);
+    /// Clamped to the axis's range.
+    static void InjectPadAxis(PadAxis axis, float value);
+    /// A controller came (true) or went; its buttons are released and its axes centred when the last
+    /// one goes.
+    static void InjectControllerConnected(bool connected);
 
     /// Moves injected events into this frame's state; called by the Input phase handler.
     static void BeginFrame();

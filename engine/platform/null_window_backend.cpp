@@ -8,6 +8,7 @@ namespace Engine {
 int NullWindowBackend::DrawableWidth() const { return Screen::Width(); }
 int NullWindowBackend::DrawableHeight() const { return Screen::Height(); }
 Rect NullWindowBackend::SafeArea() const { return Screen::SafeArea(); }
+WindowPlacement NullWindowBackend::Placement() const { return {0, 0, Screen::Width(), Screen::Height(), _fullscreen}; }
 
 void NullWindowBackend::ShowScreen(const HeadlessScreen& screen) {
     Screen::SetSize(screen.width, screen.height);

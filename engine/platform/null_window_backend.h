@@ -22,6 +22,11 @@ public:
     Rect SafeArea() const override;
     bool IsFullscreen() const override { return _fullscreen; }
     void SetFullscreen(bool fullscreen) override { _fullscreen = fullscreen; }
+    bool HasFocus() const override { return _focused; }
+    /// At the origin, the screen's size.
+    WindowPlacement Placement() const override;
+    /// As a desktop window losing or getting back the keyboard (tests).
+    void SetFocused(bool focused) { _focused = focused; }
     /// Records the address and reports success, as a device that opened it would.
     bool OpenUrl(const std::string& url) override;
 
@@ -36,6 +41,7 @@ public:
 private:
     long long _presented = 0;
     bool _fullscreen = false;
+    bool _focused = true;
     std::vector<std::string> _urls;
 };
 

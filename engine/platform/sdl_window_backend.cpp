@@ -33,8 +33,60 @@ bool MapKey(SDL_Scancode sc, Key& out) {
         case SDL_SCANCODE_TAB: out = Key::Tab; return true;
         case SDL_SCANCODE_HOME: out = Key::Home; return true;
         case SDL_SCANCODE_END: out = Key::End; return true;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1: out = Key::Digit1; return true;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2: out = Key::Digit2; return true;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3: out = Key::Digit3; return true;
         default: return false;
     }
+}
+
+bool MapButton(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+        default: return false;
+    }
+}
+
+// SDL's axes run from -32768 to 32767 with y down; ours are -1..1 with y up, triggers 0..1.
+bool MapAxis(Uint8 axis, Sint16 raw, PadAxis& out, float& value) {
+    const float v = raw < 0 ? float(raw) / 32768.0f : float(raw) / 32767.0f;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX, value = v; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY, value = -v; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX, value = v; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY, value = -v; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger, value = std::max(v, 0.0f); return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger, value = std::max(v, 0.0f); return true;
+        default: return false;
+    }
+}
+
+// A window whose top-left corner lies on no display would open where nobody sees it.
+bool OnSomeDisplay(int x, int y, int width, int height) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const int visibleW = std::min(x + width, bounds.x + bounds.w) - std::max(x, bounds.x);
+        const int visibleH = std::min(y + height, bounds.y + bounds.h) - std::max(y, bounds.y);
+        if (visibleW >= 64 && visibleH >= 64 && y >= bounds.y) return true;
+    }
+    return false;
 }
 
 // Drivers that start without a display and show nothing. SDL falls back to them by itself when no
@@ -105,7 +157,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y && OnSomeDisplay(*options.x, *options.y, options.width, options.height)) x = *options.x, y = *options.y;
+    _window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!_window) {
         std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,6 +176,13 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen)
         throw WindowError("Cannot create an OpenGL 3.3 core context (" + err + ")." + kHint);
     }
     _fullscreen = options.fullscreen;
+    _windowedWidth = options.width, _windowedHeight = options.height;
+    SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+    RefreshPlacement();
+    // Controllers are input here (rumble is the haptics service's); the ones already plugged in
+    // arrive as "added" events with the first pump.
+    _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_controllersStarted) Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
     if (options.vsync) _vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else SDL_GL_SetSwapInterval(0);
     RefreshSize();
@@ -132,6 +193,9 @@ SdlWindowBackend::SdlWindowBackend(const WindowOptions& options, bool offscreen)
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
+    for (auto& [id, gc] : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(gc));
+    _controllers.clear();
+    if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -153,6 +217,45 @@ void SdlWindowBackend::RefreshSize() {
     _pacer.Reset();
 }
 
+void SdlWindowBackend::RefreshPlacement() {
+    // Only a window that is not fullscreen has a placement worth keeping.
+    if (_fullscreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+    SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+}
+
+WindowPlacement SdlWindowBackend::Placement() const { return {_windowedX, _windowedY, _windowedWidth, _windowedHeight, _fullscreen}; }
+
+void SdlWindowBackend::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        Log::Warning(std::string("Cannot open the game controller: ") + SDL_GetError());
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    for (auto& [known, other] : _controllers)
+        if (known == id) {
+            SDL_GameControllerClose(gc);  // SDL counts opens: this one was ours already
+            return;
+        }
+    _controllers.emplace_back(id, gc);
+    Input::InjectControllerConnected(true);
+    const char* name = SDL_GameControllerName(gc);
+    Log::Info(std::string("Game controller connected: ") + (name ? name : "?"));
+}
+
+void SdlWindowBackend::CloseController(int instanceId) {
+    for (auto it = _controllers.begin(); it != _controllers.end(); ++it)
+        if (it->first == instanceId) {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            _controllers.erase(it);
+            Input::InjectControllerConnected(false);
+            Log::Info("Game controller disconnected");
+            return;
+        }
+}
+
 void SdlWindowBackend::SetFullscreen(bool fullscreen) {
     if (fullscreen == _fullscreen) return;
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -161,6 +264,7 @@ void SdlWindowBackend::SetFullscreen(bool fullscreen) {
     }
     _fullscreen = fullscreen;
     RefreshSize();
+    RefreshPlacement();
 }
 
 int SdlWindowBackend::PointerIdFor(long long finger, bool allocate) {
@@ -189,9 +293,33 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e, MainLoop& loop) {
     switch (e.type) {
         case SDL_QUIT: loop.RequestQuit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop.RequestQuit();
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: loop.RequestQuit(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    RefreshSize();
+                    RefreshPlacement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED: RefreshPlacement(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+                default: break;
+            }
             break;
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (MapButton(e.cbutton.button, b)) Input::InjectPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            PadAxis a;
+            float v = 0;
+            if (MapAxis(e.caxis.axis, e.caxis.value, a, v)) Input::InjectPadAxis(a, v);
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;

@@ -19,6 +19,15 @@ public:
     using Error::Error;
 };
 
+/// Where the window stands on the desktop and how big it is when it is not fullscreen, in the
+/// desktop's points (what WindowOptions takes back).
+struct WindowPlacement {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
 class WindowBackend {
 public:
     virtual ~WindowBackend() = default;
@@ -37,6 +46,10 @@ public:
     virtual Rect SafeArea() const = 0;
     virtual bool IsFullscreen() const = 0;
     virtual void SetFullscreen(bool fullscreen) = 0;
+    /// The window has the keyboard (a desktop window loses it to another window).
+    virtual bool HasFocus() const = 0;
+    /// The window's placement now; the windowed size and position are kept while it is fullscreen.
+    virtual WindowPlacement Placement() const = 0;
 
     /// Hands an address the Platform has already checked to the system's browser (never through a
     /// shell). False when that failed.

@@ -11,6 +11,7 @@ namespace Engine {
 
 ENGINE_ENUM(CameraClear) {
     ReflectEnum<CameraClear>({{"SolidColor", CameraClear::SolidColor},
+                              {"Gradient", CameraClear::Gradient},
                               {"DepthOnly", CameraClear::DepthOnly},
                               {"Nothing", CameraClear::Nothing}},
                              "Engine.CameraClear");
@@ -18,6 +19,7 @@ ENGINE_ENUM(CameraClear) {
 
 ENGINE_REFLECT(Camera, "Engine.Camera") {
     r.Field("clearColor", &Camera::_clearColor)
+        .Field("clearColorBottom", &Camera::_clearColorBottom)
         .Field("clearMode", &Camera::_clearMode)
         .Field("orthographic", &Camera::_orthographic)
         .Field("fieldOfView", &Camera::_fieldOfView)

@@ -21,6 +21,7 @@ struct Ray {
 
 enum class CameraClear {
     SolidColor,  ///< colour and depth
+    Gradient,    ///< depth, and a vertical gradient from the clear colour (top) to the bottom colour
     DepthOnly,   ///< draw over what earlier cameras drew
     Nothing,
 };
@@ -37,6 +38,20 @@ public:
 
     const Color& ClearColor() const { return _clearColor; }
     void SetClearColor(const Color& c) { _clearColor = c; }
+    /// The gradient's colour at the bottom of the view (Gradient clear only).
+    const Color& ClearColorBottom() const { return _clearColorBottom; }
+    void SetClearColorBottom(const Color& c) { _clearColorBottom = c; }
+    /// The colour below the gradient's start (Gradient clear only; the bottom colour unless set).
+    const Color& ClearColorGround() const { return _hasGround ? _clearColorGround : _clearColorBottom; }
+    void SetClearColorGround(const Color& c) {
+        _clearColorGround = c;
+        _hasGround = true;
+    }
+    /// Where the gradient starts, as a viewport height (0 the bottom of the view, 1 its top): below it
+    /// the view is the ground colour, above it the colours blend from the bottom colour up to the top
+    /// one. Not serialized.
+    float ClearGradientStart() const { return _clearGradientStart; }
+    void SetClearGradientStart(float viewportY) { _clearGradientStart = Clamp(viewportY, 0, 0.999f); }
     CameraClear ClearMode() const { return _clearMode; }
     void SetClearMode(CameraClear mode) { _clearMode = mode; }
     bool IsOrthographic() const { return _orthographic; }
@@ -85,6 +100,10 @@ protected:
 
 private:
     Color _clearColor{0.19f, 0.30f, 0.47f, 1};
+    Color _clearColorBottom{0.19f, 0.30f, 0.47f, 1};
+    float _clearGradientStart = 0;
+    Color _clearColorGround;
+    bool _hasGround = false;
     CameraClear _clearMode = CameraClear::SolidColor;
     bool _orthographic = false;
     float _fieldOfView = 60;

@@ -185,6 +185,27 @@ void AddParticles(CameraView& view, const Camera& cam) {
     }
 }
 
+// A vertical gradient as horizontal bands of one colour each (quads carry one colour; at this many
+// bands the steps stay below what the eye separates on a sky), from `start` of the height up.
+void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, float start, int width, int height) {
+    constexpr int kBands = 48;
+    const float w = static_cast<float>(width), h = static_cast<float>(height), y0 = h * start;
+    auto band = [&](float from, float to, const Color& c) {
+        UiQuad q;
+        q.v[0] = {{0, from, 0}, {0, 1}, c};
+        q.v[1] = {{0, to, 0}, {0, 0}, c};
+        q.v[2] = {{w, to, 0}, {1, 0}, c};
+        q.v[3] = {{w, from, 0}, {1, 1}, c};
+        v.backdrop.push_back(q);
+    };
+    // Below the start the backend clears to the ground colour: no quad to fill there.
+    for (int i = 0; i < kBands; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / kBands;
+        const Color c{bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1};
+        band(y0 + (h - y0) * static_cast<float>(i) / kBands, y0 + (h - y0) * static_cast<float>(i + 1) / kBands, c);
+    }
+}
+
 }  // namespace
 
 void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
@@ -220,6 +241,9 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         v.forward = r * Vec3::Forward();
         v.clearColor = cam.ClearColor();
         v.clear = cam.ClearMode();
+        v.backdrop.clear();
+        v.clearColorGround = cam.ClearColorGround();
+        if (v.clear == CameraClear::Gradient) AddBackdrop(v, cam.ClearColorBottom(), cam.ClearColor(), cam.ClearGradientStart(), width, height);
         v.opaque.clear();
         v.transparent.clear();
         v.sprites.clear();
@@ -230,7 +254,8 @@ void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
         for (MeshRenderer* mr : reg.meshes.Items()) {
             if (!Visible(cam, *mr)) continue;
             const Material* m = mr->GetMaterial();
-            MeshDraw d{mr->Mesh(), MeshDetail::Full, mr->GetTransform().LocalToWorld(), m ? m->GetColor() : kMissingMaterial, m ? m->IsLit() : false};
+            const Color color = mr->HasColorOverride() ? mr->ColorOverride() : m ? m->GetColor() : kMissingMaterial;
+            MeshDraw d{mr->Mesh(), MeshDetail::Full, mr->GetTransform().LocalToWorld(), color, m ? m->IsLit() : false};
             Vec3 centre;
             float radius = 0, scale = 0;
             Bounds(d, centre, radius, scale);

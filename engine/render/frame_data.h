@@ -35,6 +35,8 @@ struct CameraView {
     Vec3 position, right, up, forward;
     Color clearColor;
     CameraClear clear = CameraClear::SolidColor;
+    Color clearColorGround;             ///< Gradient clear: the colour below the gradient's start
+    std::vector<UiQuad> backdrop;       ///< Gradient clear: bands across the target above its start, in pixels, bottom first
     std::vector<MeshDraw> opaque;       ///< materials with alpha 1
     std::vector<MeshDraw> transparent;  ///< alpha below 1, farthest first
     std::vector<UiQuad> sprites;        ///< world units, in enabling order

@@ -188,7 +188,7 @@ struct QuadRange {
 };
 struct CameraRuns {
     std::size_t opaqueBegin = 0, opaqueEnd = 0, transparentBegin = 0, transparentEnd = 0;  // into the mesh runs
-    QuadRange sprites, particles;
+    QuadRange backdrop, sprites, particles;
 };
 
 }  // namespace
@@ -357,6 +357,7 @@ struct GlBackend::State {
             r.opaqueEnd = r.transparentBegin = meshRuns.size();
             PackTransparent(cam.transparent);
             r.transparentEnd = meshRuns.size();
+            r.backdrop = PackQuads(cam.backdrop);
             r.sprites = PackQuads(cam.sprites);
             r.particles = PackQuads(cam.particles);
         }
@@ -586,6 +587,12 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     if (l.hasLight) glUniform3f(s.meshLightColor, l.color.r, l.color.g, l.color.b);
     else glUniform3f(s.meshLightColor, 0, 0, 0);
     glUniform3f(s.meshAmbient, l.ambient.r, l.ambient.g, l.ambient.b);
+    Mat4 pixels;
+    pixels.m[0][0] = 2.0f / float(frame.width);
+    pixels.m[1][1] = 2.0f / float(frame.height);
+    pixels.m[2][2] = 0;
+    pixels.m[3][0] = -1;
+    pixels.m[3][1] = -1;
     for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
         const CameraView& cam = frame.cameras[i];
         const CameraRuns& runs = s.cameraRuns[i];
@@ -595,6 +602,17 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (cam.clear == CameraClear::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clear == CameraClear::Gradient) {
+            // The ground by a clear (cheap at any size), the bands only above the start.
+            glClearColor(cam.clearColorGround.r, cam.clearColorGround.g, cam.clearColorGround.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The bands cover the target before anything else of the camera; they write no depth.
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            s.DrawQuadRuns(runs.backdrop, pixels);
+            glDepthMask(GL_TRUE);
         }
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
@@ -615,12 +633,6 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    Mat4 pixels;
-    pixels.m[0][0] = 2.0f / float(frame.width);
-    pixels.m[1][1] = 2.0f / float(frame.height);
-    pixels.m[2][2] = 0;
-    pixels.m[3][0] = -1;
-    pixels.m[3][1] = -1;
     s.DrawQuadRuns(s.screenRuns, pixels);
     glDepthMask(GL_TRUE);
     s.EndFrame();

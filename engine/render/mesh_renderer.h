@@ -19,6 +19,15 @@ public:
     /// The shared material (not owned); null when none is set or it was destroyed.
     Material* GetMaterial() const { return _material.Get(); }
     void SetMaterial(Material* material) { _material = material; }
+    /// A colour drawn instead of the material's for this renderer only (a hit flash), until cleared;
+    /// the material and every other renderer that shares it are untouched. Not serialized.
+    void SetColorOverride(const Color& color) {
+        _override = color;
+        _hasOverride = true;
+    }
+    void ClearColorOverride() { _hasOverride = false; }
+    bool HasColorOverride() const { return _hasOverride; }
+    const Color& ColorOverride() const { return _override; }
 
 protected:
     void WhenEnabled() override;
@@ -27,6 +36,8 @@ protected:
 private:
     PrimitiveType _mesh = PrimitiveType::Cube;
     Handle<Material> _material;
+    Color _override;
+    bool _hasOverride = false;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_renderer.h"
 
@@ -80,6 +81,7 @@ void Canvas::WhenEnabled() {
     auto& rt = Runtime::Current();
     rt.Service<EventSystem>().AddCanvas(this);
     rt.Service<UiRenderer>();
+    rt.Service<FocusNavigator>();
 }
 
 void Canvas::WhenDisabled() {

@@ -13,6 +13,7 @@ class TextLabel;        ///< a line or block of text
 class Selectable;       ///< the interactable base of the widgets
 class Button;           ///< a click target
 class Toggle;           ///< an on/off switch
+class Slider;           ///< a value from 0 to 1 along a track
 class InputField;       ///< an editable text line
 class Dropdown;         ///< a choice from a list
 class PointerEvents;    ///< pointer callbacks on any element

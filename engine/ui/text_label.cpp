@@ -28,6 +28,8 @@ ENGINE_REFLECT(TextLabel, "Engine.UI.TextLabel") {
         .Field("bestFit", &TextLabel::_bestFit)
         .Field("minFontSize", &TextLabel::_minFontSize)
         .Field("lineSpacing", &TextLabel::_lineSpacing)
+        .Field("outlineWidth", &TextLabel::_outlineWidth)
+        .Field("outlineColor", &TextLabel::_outlineColor)
         .Field("font", &TextLabel::_font);
 }
 
@@ -162,6 +164,20 @@ void TextLabel::Populate(const Rect& rect, const Color& color, std::vector<Local
         }
         _cacheKey = std::move(key);
         _cacheValid = true;
+    }
+    if (_outlineWidth > 0 && _outlineColor.a > 0) {
+        // Eight offset copies under the glyphs: a ring of the width around each stroke.
+        constexpr float kD = 0.70710678f;
+        static constexpr Vec2 kDirections[8] = {{1, 0}, {kD, kD}, {0, 1}, {-kD, kD}, {-1, 0}, {-kD, -kD}, {0, -1}, {kD, -kD}};
+        const Color ring{_outlineColor.r, _outlineColor.g, _outlineColor.b, _outlineColor.a * color.a};
+        for (const Vec2& d : kDirections) {
+            const float dx = rect.x + d.x * _outlineWidth, dy = rect.y + d.y * _outlineWidth;
+            for (LocalQuad q : _cache) {
+                for (auto& p : q.p) p = {p.x + dx, p.y + dy};
+                q.color = ring;
+                out.push_back(q);
+            }
+        }
     }
     for (LocalQuad q : _cache) {
         for (auto& p : q.p) p = {p.x + rect.x, p.y + rect.y};

@@ -39,6 +39,12 @@ public:
     /// Multiplies the font's line height.
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float s) { _lineSpacing = s; }
+    /// An outline around every glyph, `OutlineWidth` canvas units wide, in its own colour (multiplied
+    /// by the label's alpha); 0 draws none. Keeps a text readable over any background.
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width) { _outlineWidth = width < 0 ? 0 : width; }
+    const Color& OutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(const Color& c) { _outlineColor = c; }
     /// The font (DejaVu Sans when none is set).
     Font* GetFont() const;
     void SetFont(Font* font) { _font = font; }
@@ -66,6 +72,8 @@ private:
     bool _bestFit = false;
     float _minFontSize = 10;
     float _lineSpacing = 1;
+    float _outlineWidth = 0;
+    Color _outlineColor{0, 0, 0, 1};
     Handle<Font> _font;
 
     // Cached quads relative to the rectangle's lower-left corner.

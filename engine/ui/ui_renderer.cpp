@@ -6,6 +6,7 @@
 #include "engine/render/ui_batch.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace Engine {
 
@@ -58,6 +59,8 @@ void UiRenderer::Submit() {
             }
         }
     }
+    // The focus ring goes over every canvas.
+    if (auto* navigator = Runtime::Current().FindService<FocusNavigator>()) navigator->SubmitRing(_batch);
 }
 
 }  // namespace Engine

@@ -15,6 +15,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/focus_default.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
 namespace Engine {
@@ -23,7 +25,7 @@ void RegisterUiTypes() {
     RegisterReflected<Button, Canvas, CanvasRenderMode, CanvasGroup, CanvasScaler, CanvasScaleMode, Dropdown,
                       DropdownItem, DropdownBlocker, Font, Graphic, Image, ImageType, FillMethod, InputField,
                       InputContentType, PointerEvents, RectTransform, Selectable, SelectableState, TextLabel,
-                      TextAlignment, Toggle>();
+                      TextAlignment, Toggle, FocusDefault, Slider>();
 }
 
 }  // namespace Engine

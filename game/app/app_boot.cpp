@@ -9,6 +9,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "game/app/app_core.h"
 #include "game/app/console_values.h"
+#include "game/app/desktop_window.h"
 #include "game/app/content_refusal.h"
 #include "game/config/app_consts.h"
 
@@ -28,6 +29,7 @@ void AppBoot::Start(Engine::Runtime& runtime) {
     ContentRefusal::RefuseBrokenContent();
     AppCore::ResetForNewRun();
     RegisterConsoleValues(runtime);
+    FollowWindowFocus(runtime);
     // Headless nothing shows the UI: laying it out and batching its quads every frame would be about
     // a third of a headless frame. Layout and raycasts (clicks, the console's UI tree) are not
     // affected.

@@ -13,6 +13,7 @@
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
 #include "game/config/player_balance_config.h"
+#include "game/config/run_history.h"
 
 namespace Oskerra::Quorrin {
 
@@ -20,7 +21,8 @@ void RegisterConfigTypes() {
     Engine::RegisterReflected<AppCore::AppParameters, BotUnitType, CurrencyType, Configs::CoreConfig, Configs::DevConfig,
                               Configs::EnemyBalanceConfig, Configs::EnemyBalanceItem, Configs::LevelsConfig,
                               Configs::LevelsConfig::OnAllCompletedChoose, AppManagers::MConfig, AppManagers::MData,
-                              Configs::PlayerBalanceConfig, Configs::PlayerBalanceMenuConfig, Configs::PlayerBalanceItem>();
+                              Configs::PlayerBalanceConfig, Configs::PlayerBalanceMenuConfig, Configs::PlayerBalanceItem,
+                              AppManagers::RunRecord, AppManagers::RunTotals, AppManagers::RunHistoryData>();
 
     // Edit-time checks (`quorrin content check`; --fix writes their corrections).
     Engine::ContentValidators::Register<Configs::LevelsConfig>(&Configs::LevelsConfig::Check);

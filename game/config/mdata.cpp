@@ -1,6 +1,14 @@
 #include "game/config/mdata.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -32,7 +40,49 @@ Engine::Task<> MData::ManagerInitialization() {
     BindIntInRangeRP(PlayerLvlFireRate, "PlayerLvlFireRate", 0, kNone, kMost, false);
     BindIntInRangeRP(PlayerLvlHp, "PlayerLvlHp", 0, kNone, kMost, false);
     BindIntInRangeRP(PlayerLvlRegenHp, "PlayerLvlRegenHp", 0, kNone, kMost, false);
+    BindVolume(MusicVolume, "MusicVolume");
+    BindVolume(EffectsVolume, "EffectsVolume");
+    {
+        Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+        const auto kind = store.KindOf("ColourBlindSafe");
+        if (kind && *kind != Engine::KeyValueStore::Kind::Int) {
+            Engine::Log::Warning("[DataManager]: \"ColourBlindSafe\" held another kind, not an integer; repaired to false.");
+            store.DeleteKey("ColourBlindSafe");
+        }
+        ColourBlindSafe = store.GetInt("ColourBlindSafe", 0) != 0;
+        ColourBlindSafe.Subscribe([](bool on) {
+            Engine::KeyValueStore& s = Engine::KeyValueStore::Current();
+            if (s.HasKey("ColourBlindSafe") || on) s.SetInt("ColourBlindSafe", on ? 1 : 0);
+        }).AddTo(LifetimeDisposables);
+    }
     co_return;
+}
+
+float MData::CheckedVolume(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+void MData::BindVolume(Engine::ReactiveValue<float>& volume, const char* key) {
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+    float loaded = 1;
+    if (const auto kind = store.KindOf(key)) {
+        if (*kind != Engine::KeyValueStore::Kind::Float) {
+            // Read as a float it would be 0: a damaged store, not a muted player.
+            Engine::Log::Warning(fmt::format("[DataManager]: \"{}\" held {}, not a float; repaired to 1.", key,
+                                             *kind == Engine::KeyValueStore::Kind::Int ? "an integer" : "a string"));
+            store.DeleteKey(key);
+        } else {
+            loaded = CheckedVolume(store.GetFloat(key));
+            if (loaded != store.GetFloat(key)) {
+                Engine::Log::Warning(fmt::format("[DataManager]: \"{}\" held {}, outside 0 to 1; repaired to {}.", key, store.GetFloat(key), loaded));
+                store.SetFloat(key, loaded);
+            }
+        }
+    }
+    volume = loaded;
+    // Written once changed, so that a player who never moved a slider keeps the fifteen keys alone.
+    volume.Subscribe([key](float v) {
+        Engine::KeyValueStore& s = Engine::KeyValueStore::Current();
+        if (s.HasKey(key) || v != 1.0f) s.SetFloat(key, v);
+    }).AddTo(LifetimeDisposables);
 }
 
 std::string MData::BestWaveKey(int level) { return "BestWave." + std::to_string(level); }

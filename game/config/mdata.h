@@ -32,9 +32,18 @@ public:
     Engine::ReactiveValue<int> PlayerLvlFireRate;       ///< "PlayerLvlFireRate", default 0
     Engine::ReactiveValue<int> PlayerLvlHp;             ///< "PlayerLvlHp", default 0
     Engine::ReactiveValue<int> PlayerLvlRegenHp;        ///< "PlayerLvlRegenHp", default 0
+    // Beside the fifteen: the volumes under the sound switch, 0 to 1 (a stored value outside that,
+    // or of another kind, is repaired to the nearer end or the default).
+    Engine::ReactiveValue<float> MusicVolume;    ///< "MusicVolume", default 1
+    Engine::ReactiveValue<float> EffectsVolume;  ///< "EffectsVolume", default 1
+    /// "ColourBlindSafe", default false (written once changed): the colour-blind-safe colours.
+    Engine::ReactiveValue<bool> ColourBlindSafe;
 
     /// The fifteen store keys, in binding order.
     static const char* const kKeys[15];
+
+    /// Clamps a volume into 0..1; NaN is the full volume.
+    static float CheckedVolume(float volume);
 
     /// The store key of a level's best wave: "BestWave.{level}" (zero-based level).
     static std::string BestWaveKey(int level);
@@ -45,6 +54,9 @@ public:
 
 protected:
     Engine::Task<> ManagerInitialization() override;
+
+private:
+    void BindVolume(Engine::ReactiveValue<float>& volume, const char* key);
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

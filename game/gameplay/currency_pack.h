@@ -4,10 +4,16 @@
 // the arena, and only then adds its amount to the player's balance and returns to the pool. All
 // times are game time.
 
+#include "engine/core/math.h"
 #include "engine/reactive/subscription_bag.h"
 #include "engine/tween/tween.h"
 #include "framework/managers/mb_with_log.h"
 #include "game/config/currency_type.h"
+
+namespace Engine {
+class Camera;
+class RectTransform;
+}  // namespace Engine
 
 namespace Oskerra::Quorrin::Core {
 
@@ -21,9 +27,19 @@ public:
     void SetCount(int count) { _count = count; }
 
     /// The delivery flight: up to height 2.5 over 0.25 s; from 0.25 s, shrinking to half size and
-    /// flying to (0, 2.5, 0) over 0.25 s; at its end Count is added to MData.Gems or MData.Money and
-    /// the pack goes back to the pool. Without MData the flight still happens but pays nothing.
+    /// flying to the collect point over 0.25 s; at its end Count is added to MData.Gems or MData.Money
+    /// and the pack goes back to the pool. Without MData the flight still happens but pays nothing.
     void Pickup();
+
+    /// The fixed point above the arena that packs fly to when no counter shows their balance.
+    static constexpr Engine::Vec3 kCollectPoint{0, 2.5f, 0};
+    /// Where a pack flies: the world point that the camera shows at the centre of `counter` (its
+    /// balance on the heads-up display), as far in front of the camera as kCollectPoint is, so it
+    /// lands on the counter at the size it would have there. kCollectPoint itself without a camera or
+    /// a counter.
+    static Engine::Vec3 CollectPoint(const Engine::Camera* camera, Engine::RectTransform* counter);
+    /// The same for a screen point (pixels, origin bottom-left).
+    static Engine::Vec3 CollectPointAt(const Engine::Camera& camera, Engine::Vec2 screenPoint);
 
 protected:
     void WhenEnabled() override;

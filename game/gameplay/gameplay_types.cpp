@@ -16,6 +16,7 @@
 #include "game/gameplay/components/c_player_view.h"
 #include "game/gameplay/components/c_target.h"
 #include "game/gameplay/components/c_weapon.h"
+#include "game/gameplay/combat_feedback_config.h"
 #include "game/gameplay/config_templates.h"
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/dynamic_difficulty.h"
@@ -35,7 +36,7 @@ namespace Oskerra::Quorrin {
 
 void RegisterGameplayTypes() {
     Engine::RegisterReflected<
-        Core::BotSpawner, Components::CBot, Components::CBotView, Components::CBullet, Components::CFindTarget,
+        Core::BotSpawner, Configs::CombatFeedbackConfig, Components::CBot, Components::CBotView, Components::CBullet, Components::CFindTarget,
         Components::CHealth, Components::CNavMeshMovement, Components::CPlayer, Components::CPlayerView,
         Components::CTarget, Components::CWeapon, Core::CurrencyPack, AppManagers::MDynamicDifficulty,
         Configs::DynamicDifficultyConfig, Systems::ESFindTarget, Systems::ESNavMeshMovement, Systems::ESShooting,

@@ -1,6 +1,7 @@
 #include "game/gameplay/health_canvas.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,9 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,7 +19,10 @@
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
 #include "game/config/installed.h"
+#include "game/config/mdata.h"
 #include "game/config/mconfig.h"
+#include "game/gameplay/combat_feedback_config.h"
+#include "game/gameplay/mworld.h"
 #include "game/gameplay/view_camera.h"
 
 namespace Oskerra::Quorrin::Core {
@@ -27,7 +33,9 @@ ENGINE_REFLECT(HealthCanvas, "Oskerra.Quorrin.Core.HealthCanvas") {
     r.Field("_hpBar", &HealthCanvas::_hpBar)
         .Field("_fillImg", &HealthCanvas::_fillImg)
         .Field("_defaultColor", &HealthCanvas::_defaultColor)
-        .Field("_takeDmgColor", &HealthCanvas::_takeDmgColor);
+        .Field("_takeDmgColor", &HealthCanvas::_takeDmgColor)
+        .Field("_safeDefaultColor", &HealthCanvas::_safeDefaultColor)
+        .Field("_safeTakeDmgColor", &HealthCanvas::_safeTakeDmgColor);
 }
 
 namespace {
@@ -38,6 +46,16 @@ std::string DamageText(float dmg) {
     return fmt::format("{}", whole);
 }
 }  // namespace
+
+float HealthCanvas::NumberScale(const Engine::Camera& camera, const Engine::Vec3& at, float fontSize, float canvasScale, float screenShare, int screenWidth,
+                                int screenHeight) {
+    if (camera.IsOrthographic() || !(fontSize > 0) || !(canvasScale > 0) || !(screenShare > 0) || screenWidth <= 0 || screenHeight <= 0) return 1;
+    const float depth = camera.WorldToViewportPoint(at).z;
+    if (!(depth > camera.NearClip())) return 1;
+    const float pixelsPerUnit = static_cast<float>(screenHeight) / (2 * depth * std::tan(camera.FieldOfView() * Engine::kDeg2Rad * 0.5f));
+    const float wanted = screenShare * static_cast<float>(std::min(screenWidth, screenHeight));
+    return std::clamp(wanted / (fontSize * canvasScale * pixelsPerUnit), 0.2f, 10.0f);
+}
 
 Engine::Image* HealthCanvas::FillImg() const { return _fillImg.Get(); }
 
@@ -76,12 +94,39 @@ void HealthCanvas::ShowBar(bool on) {
 void HealthCanvas::FaceView() {
     // Parallel to the view plane (the camera's forward and up), not turned toward the camera's position.
     if (Engine::Transform* cam = _camT.Get()) GetTransform().SetRotation(Engine::Quat::LookRotation(cam->Forward(), cam->Up()));
+    KeepScreenSize();
+}
+
+void HealthCanvas::KeepScreenSize() {
+    // A far camera (a tall phone framing the whole arena) would shrink the bar to a few pixels: the
+    // bar grows until it stands its share of the screen, never below its authored size. Only the
+    // bar: the numbers size themselves, and their offsets stay those of the canvas.
+    const Engine::Camera* camera = Engine::Camera::Main();
+    Engine::SceneObject* bar = _hpBar.Get();
+    auto* rect = bar ? dynamic_cast<Engine::RectTransform*>(&bar->GetTransform()) : nullptr;
+    if (!camera || !rect) return;
+    const auto* world = Managers::Resolve<AppManagers::MWorld>();
+    const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
+    if (!feedback || !(feedback->healthBarScreenHeight > 0)) return;
+    if (!_authoredScaleKept) {
+        _authoredScale = rect->LocalScale();
+        _authoredScaleKept = true;
+    }
+    const float k = NumberScale(*camera, rect->Position(), rect->SizeDelta().y * _authoredScale.y, GetTransform().LossyScale().y,
+                                feedback->healthBarScreenHeight, Engine::Screen::Width(), Engine::Screen::Height());
+    rect->SetLocalScale(_authoredScale * std::max(1.0f, k));
 }
 
 AppManagers::MConfig* HealthCanvas::Config() {
     // A hit can arrive before the enabling routine has resolved the manager.
     if (!_config) _config = Managers::Resolve<AppManagers::MConfig>();
     return _config.Get();
+}
+
+std::pair<Engine::Color, Engine::Color> HealthCanvas::BarColours() const {
+    const auto* data = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MData>();
+    if (data && data->ColourBlindSafe.Value()) return {_safeDefaultColor, _safeTakeDmgColor};
+    return {_defaultColor, _takeDmgColor};
 }
 
 void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
@@ -91,23 +136,29 @@ void HealthCanvas::ShowTakenDmgHpBar(float currentHp, float maxHp, float dmg) {
     FaceView();
     Engine::Image* fill = _fillImg.Get();
     const float from = currentHp / maxHp;
-    if (fill) fill->SetFillAmount(from);
+    const std::pair<Engine::Color, Engine::Color> colours = BarColours();
+    const Engine::Color resting = colours.first, draining = colours.second;
+    if (fill) {
+        fill->SetFillAmount(from);
+        // The template's own resting colour stands until the setting first changes it.
+        if (resting != _defaultColor || fill->GetColor() == _safeDefaultColor) fill->SetColor(resting);
+    }
     const float d = config->Core()->takenDmgHpBarDuration * 0.5f;
 
     Engine::Handle<Engine::Image> fillHandle = fill;
     auto last = std::make_shared<float>(from);
-    _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [this, fillHandle, last](float t) {
+    _tween = Engine::Tweens::Value(this, from, (currentHp - dmg) / maxHp, d, [fillHandle, last, draining](float t) {
         *last = t;
         if (Engine::Image* f = fillHandle.Get()) {
             f->SetFillAmount(t);
-            f->SetColor(_takeDmgColor);
+            f->SetColor(draining);
         }
     });
     // Each hit hides the bar on its own timer, even while a later hit is still draining it.
-    _tween.OnComplete([this, fillHandle, last, d] {
+    _tween.OnComplete([this, fillHandle, last, d, resting] {
         if (Engine::Image* f = fillHandle.Get()) {
             f->SetFillAmount(*last);
-            f->SetColor(_defaultColor);
+            f->SetColor(resting);
         }
         Engine::Timer(d).Subscribe([this] { ShowBar(false); }).AddTo(_lifetimeDisposables);
     });
@@ -129,7 +180,16 @@ void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool ve
     Engine::Transform& t = number->GetTransform();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&t)) rect->SetAnchoredPosition(rect->AnchoredPosition() + Engine::Vec2{0, core.takenDmgHpTxtOffset.x});
     t.SetLocalRotation(Engine::Quat::Identity());
-    if (auto* label = number->GetComponentInChildren<Engine::TextLabel>(true)) label->SetText(DamageText(dmg));
+    auto* label = number->GetComponentInChildren<Engine::TextLabel>(true);
+    if (label) label->SetText(DamageText(dmg));
+    // The same size to the eye at any resolution and distance: scaled from the screen, not the canvas.
+    const auto* world = Managers::Resolve<AppManagers::MWorld>();
+    const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
+    if (const Engine::Camera* camera = Engine::Camera::Main(); camera && label && feedback) {
+        const float s = NumberScale(*camera, t.Position(), label->FontSize(), GetTransform().LossyScale().y, feedback->damageNumberScreenHeight,
+                                    Engine::Screen::Width(), Engine::Screen::Height());
+        t.SetLocalScale(t.LocalScale() * s);
+    }
 
     const float height = vehicle ? core.takenDmgHpTxtOffset.y * 3 : core.takenDmgHpTxtOffset.y;
     Engine::Handle<Engine::SceneObject> handle = number;

@@ -6,6 +6,7 @@
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
 #include "framework/utilities/saturating.h"
@@ -13,9 +14,11 @@
 #include "game/config/dev_tools.h"
 #include "game/config/installed.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/level_data.h"
 #include "game/gameplay/mworld.h"
 #include "game/gameplay/round_feedback.h"
 #include "game/gameplay/round_screens.h"
+#include "game/gameplay/wave_controller.h"
 
 namespace Oskerra::Quorrin::AppManagers {
 
@@ -49,7 +52,8 @@ Engine::Task<> MGame::LaunchRound() {
 
 bool MGame::RoundKeyDown(Engine::Key key) {
     // Read only on a key press, so the check costs nothing in a frame without one.
-    return Engine::Input::GetKeyDown(key) &&
+    // Return presses the widget in a shown focus ring instead.
+    return Engine::Input::GetKeyDown(key) && !(key == Engine::Key::Return && Engine::FocusNavigator::InUseNow()) &&
            Configs::DevTools::RoundKeysArmed(Configs::DevTools::Allowed(), Engine::EventSystem::TextInputActiveNow());
 }
 
@@ -57,6 +61,20 @@ void MGame::BindWin() {
     WinConditionReached.First().Subscribe([this] { EndRound(true); }).AddTo(_roundDisposables);
     Engine::EveryFrame().Subscribe([this] {
         if (RoundKeyDown(Engine::Key::Space)) WinConditionReached.Fire();
+    }).AddTo(_roundDisposables);
+    BindArenaCleared();
+}
+
+void MGame::BindArenaCleared() {
+    const int waves = _mWorld ? _mWorld->WavesToClear() : 0;
+    Core::LevelData* level = _mWorld ? _mWorld->CurrentLevel.Value().Get() : nullptr;
+    Core::WaveController* controller = level ? level->WaveController() : nullptr;
+    if (waves <= 0 || !controller) return;
+    // The counter passes the last wave to clear when the next one would begin: the break after it
+    // (and the wave's reward) comes first.
+    controller->CurrentWave.Where([waves](const int& wave) { return wave >= waves; }).Subscribe([this] {
+        Log("Arena cleared.");
+        WinConditionReached.Fire();
     }).AddTo(_roundDisposables);
 }
 

@@ -52,7 +52,8 @@ public:
     /// store, announcing no result. Nothing when no round is active.
     void AbandonRound();
     /// Arms the win condition: its first firing ends the round as a win; Space fires it where the
-    /// developer tools are allowed (DevTools) and no text field is being edited.
+    /// developer tools are allowed (DevTools) and no text field is being edited, and the level's wave
+    /// counter fires it once it passes the level's LevelsConfig.WavesToClear (when that is set).
     void BindWin();
     /// Arms the lose condition: its first firing ends the round as a loss; Return fires it, under the
     /// same rule as Space.
@@ -69,6 +70,7 @@ protected:
 
 private:
     static bool RoundKeyDown(Engine::Key key);
+    void BindArenaCleared();
 
     Engine::SubscriptionBag _roundDisposables;
     RoundSummaryRecorder _summary;

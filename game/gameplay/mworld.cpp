@@ -1,16 +1,20 @@
 #include "game/gameplay/mworld.h"
 
+#include "engine/async/awaitables.h"
 #include "engine/core/errors.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_source.h"
+#include "engine/reactive/streams.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/managers/managers.h"
 #include "framework/modules/pool/pool.h"
 #include "game/config/installed.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
+#include "game/gameplay/combat_feedback_config.h"
 #include "game/gameplay/config_templates.h"
 #include "game/gameplay/currency_pack.h"
 #include "game/gameplay/level_data.h"
@@ -22,7 +26,9 @@ namespace Oskerra::Quorrin::AppManagers {
 using Trevalo::Core::ManagersCore::Managers;
 
 ENGINE_REFLECT(MWorld, "Oskerra.Quorrin.AppManagers.MWorld") {
-    r.Field("_worldLightGo", &MWorld::_worldLightGo).Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo);
+    r.Field("_worldLightGo", &MWorld::_worldLightGo)
+        .Field("_playerIdleViewGo", &MWorld::_playerIdleViewGo)
+        .Field("_combatFeedback", &MWorld::_combatFeedback);
 }
 
 Engine::Task<> MWorld::ManagerInitialization() {
@@ -37,7 +43,7 @@ Engine::Transform* MWorld::PlayerIdleViewT() const {
     return go ? &go->GetTransform() : nullptr;
 }
 
-Core::LevelData* MWorld::GetLevel(int levelIndex) {
+int MWorld::ChooseEntry(int levelIndex) {
     if (levelIndex < 0) {
         LogError("level index is less than 0!");
         throw Engine::IndexOutOfRangeError();
@@ -46,17 +52,30 @@ Core::LevelData* MWorld::GetLevel(int levelIndex) {
     const int count = static_cast<int>(levels.Levels.size());
     const int index = ChooseLevelIndex(levelIndex, count, levels.WhenAllLevelsCompletedChoose, levels.Interval);
     if (index < 0 || index >= count) throw Engine::IndexOutOfRangeError();
-    Core::LevelData* level = Core::LevelTemplate(levels.Levels[static_cast<std::size_t>(index)]);
-    if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(index) + " of the level list is not a LevelData template.");
+    return index;
+}
+
+Core::LevelData* MWorld::TemplateAt(int entry) const {
+    Core::LevelData* level = Core::LevelTemplate(_levelsConfig->Levels[static_cast<std::size_t>(entry)]);
+    if (!level) throw Engine::NullReferenceError("[MWorld]: level " + std::to_string(entry) + " of the level list is not a LevelData template.");
     return level;
+}
+
+Core::LevelData* MWorld::GetLevel(int levelIndex) { return TemplateAt(ChooseEntry(levelIndex)); }
+
+int MWorld::WavesToClear() const {
+    return _levelsConfig && _currentEntry >= 0 ? _levelsConfig->WavesToClearFor(_currentEntry) : 0;
 }
 
 Engine::Task<> MWorld::LoadLevel() {
     co_await ClearLevel();
     LevelReloading.Fire();
-    Core::LevelData* templ = GetLevel(_data->Level.Value());
+    // The same single choice GetLevel makes, keeping which entry of the list it was.
+    const int entry = ChooseEntry(_data->Level.Value());
+    Core::LevelData* templ = TemplateAt(entry);
     Core::LevelData* instance = Engine::World::Current().Instantiate(templ, _levelsConfig->LevelSpawnPosition, Engine::Quat::Identity());
     _currentLevelObject = instance;
+    _currentEntry = entry;
     CurrentLevel = Engine::Handle<Core::LevelData>(instance);
     // Nothing to collect: instances are freed when destroyed.
     co_await FillLevel();
@@ -125,10 +144,50 @@ Engine::SceneObject* MWorld::SpawnCurrency(const Engine::Vec3& spawnPos, int cou
 }
 
 Engine::ParticleSystem* MWorld::SpawnFx(const Engine::ParticleSystem* fxTemplate, const Engine::Vec3& pos, bool autoDespawn) {
-    Engine::ParticleSystem* fx = Engine::World::Current().Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+    Engine::World& world = Engine::World::Current();
+    if (!autoDespawn || !fxTemplate) {
+        Engine::ParticleSystem* fx = world.Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+        fx->Play();
+        return fx;
+    }
+    Engine::ParticleSystem* fx = nullptr;
+    auto& parked = _parkedFx[fxTemplate];
+    while (!fx && !parked.empty()) {
+        fx = parked.back().Get();
+        parked.pop_back();
+    }
+    if (fx) {
+        fx->GetTransform().SetPosition(pos);
+        fx->GetSceneObject().SetActive(true);
+    } else {
+        fx = world.Instantiate(fxTemplate, pos, Engine::Quat::Identity(), &GetTransform());
+    }
     fx->Play();
-    if (autoDespawn) Engine::World::Current().Destroy(&fx->GetSceneObject(), fx->Duration() + 1);
+    ParkAfter(fx, fxTemplate, fx->Duration() + 1);
     return fx;
 }
+
+Engine::Task<> MWorld::ParkAfter(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate, float seconds) {
+    // Bound to the world manager: a manager that goes takes its pending parkings with it.
+    co_await Engine::Delay(seconds);
+    Park(fx, fxTemplate);
+}
+
+void MWorld::Park(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate) {
+    Engine::ParticleSystem* p = fx.Get();
+    if (!p || p->GetSceneObject().IsDestroyRequested()) return;
+    p->Stop(true);
+    p->GetSceneObject().SetActive(false);
+    _parkedFx[fxTemplate].push_back(fx);
+}
+
+const Configs::CombatFeedbackConfig* MWorld::CombatFeedback() const { return _combatFeedback.Get(); }
+
+Engine::RectTransform* MWorld::CurrencyTarget(CurrencyType type) const {
+    const int i = type == CurrencyType::Gems ? 1 : 0;
+    return _currencyTargets[i].Get();
+}
+
+void MWorld::SetCurrencyTarget(CurrencyType type, Engine::RectTransform* target) { _currencyTargets[type == CurrencyType::Gems ? 1 : 0] = target; }
 
 }  // namespace Oskerra::Quorrin::AppManagers

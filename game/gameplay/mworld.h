@@ -9,15 +9,25 @@
 #include "engine/reactive/reactive_value.h"
 #include "engine/reactive/signal.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/fwd.h"
 #include "framework/managers/typed_manager.h"
 #include "game/config/currency_type.h"
 #include "game/config/fwd.h"
+#include "game/gameplay/combat_events.h"
 #include "game/gameplay/fwd.h"
+
+#include <map>
+#include <vector>
 
 namespace Oskerra::Quorrin::AppManagers {
 
 class MConfig;
 class MData;
+}  // namespace Oskerra::Quorrin::AppManagers
+
+namespace Oskerra::Quorrin::Configs { class CombatFeedbackConfig; }
+
+namespace Oskerra::Quorrin::AppManagers {
 
 class MWorld : public Trevalo::Core::ManagersCore::Manager<MWorld> {
     ENGINE_REFLECTED(MWorld)
@@ -38,6 +48,10 @@ public:
     /// The template for a level index (see ChooseLevelIndex). A negative index logs "level index is
     /// less than 0!" and throws IndexOutOfRangeError, as does a chosen index outside the list.
     Core::LevelData* GetLevel(int levelIndex);
+    /// The position in LevelsConfig.Levels of the level last loaded (its arena); -1 before the first load.
+    int CurrentLevelEntry() const { return _currentEntry; }
+    /// LevelsConfig.WavesToClear of the level last loaded: the waves that win a round on it (0: never).
+    int WavesToClear() const;
     /// Marks no level loaded and destroys the current instance with everything under it.
     Engine::Task<> ClearLevel();
     /// Builds the navigation mesh of the new level from its NavMeshSources (levels without any are
@@ -50,23 +64,44 @@ public:
     /// One currency pack from the pool under the current level at (x, 0.5, z) of `spawnPos`; gems are
     /// scattered 1..3 units away (`lowRadius`) or on the spawn ring minus 4. Null without a pool.
     Engine::SceneObject* SpawnCurrency(const Engine::Vec3& spawnPos, int count, CurrencyType type, bool lowRadius);
-    /// A playing instance of a particle effect under the world manager (destroyed after its duration
-    /// + 1 s when `autoDespawn`). A null template throws ArgumentNullError("original").
+    /// A playing instance of a particle effect under the world manager. With `autoDespawn` it is
+    /// taken from (and after its duration + 1 s put back among) instances of the same template parked
+    /// inactive here, so effects that come by the hundred are not built each time; without it the
+    /// caller owns a fresh instance. A null template throws ArgumentNullError("original").
     Engine::ParticleSystem* SpawnFx(const Engine::ParticleSystem* fxTemplate, const Engine::Vec3& pos, bool autoDespawn);
+
+    /// The fight's announcements to the presentation (sound, the camera's shake).
+    Core::CombatEvents& Combat() { return _combat; }
+    /// The fight's extra effects and tuning; null when the scene names none.
+    const Configs::CombatFeedbackConfig* CombatFeedback() const;
+    /// Where a balance shows on screen, set by the heads-up display while it is shown: packs of that
+    /// currency fly to the world point under it. Null when nothing shows it.
+    Engine::RectTransform* CurrencyTarget(CurrencyType type) const;
+    void SetCurrencyTarget(CurrencyType type, Engine::RectTransform* target);
 
 protected:
     Engine::Task<> ManagerInitialization() override;
 
 private:
+    int ChooseEntry(int levelIndex);
+    Core::LevelData* TemplateAt(int entry) const;
     Engine::Task<> SwitchView(bool state);
     Engine::Task<> ClearThenIdle();
 
+    Engine::Task<> ParkAfter(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate, float seconds);
+    void Park(Engine::Handle<Engine::ParticleSystem> fx, const Engine::ParticleSystem* fxTemplate);
+
     Engine::Handle<Engine::SceneObject> _worldLightGo;
+    Engine::Handle<Configs::CombatFeedbackConfig> _combatFeedback;
+    Core::CombatEvents _combat;
+    Engine::Handle<Engine::RectTransform> _currencyTargets[2];
+    std::map<const Engine::ParticleSystem*, std::vector<Engine::Handle<Engine::ParticleSystem>>> _parkedFx;
     Engine::Handle<Engine::SceneObject> _playerIdleViewGo;
     Engine::Handle<MData> _data;
     Engine::Handle<MConfig> _config;
     Engine::Handle<Configs::LevelsConfig> _levelsConfig;
     Engine::Handle<Core::LevelData> _currentLevelObject;
+    int _currentEntry = -1;
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

@@ -7,7 +7,8 @@ ENGINE_REFLECT(ColorSchemesConfig, "Oskerra.Quorrin.Configs.ColorSchemesConfig")
         .Field("ForcedScheme", &ColorSchemesConfig::ForcedScheme)
         .Field("ChangeLogic", &ColorSchemesConfig::ChangeLogic)
         .Field("Interval", &ColorSchemesConfig::Interval)
-        .Field("MaterialsSchemes", &ColorSchemesConfig::MaterialsSchemes);
+        .Field("MaterialsSchemes", &ColorSchemesConfig::MaterialsSchemes)
+        .Field("ColourBlindScheme", &ColorSchemesConfig::ColourBlindScheme);
 }
 
 }  // namespace Oskerra::Quorrin::Configs

@@ -23,6 +23,9 @@ public:
     /// Wins per change (RandomEveryXCompletedLevels) or levels per scheme (ChangeWithLevelProgression).
     int Interval = 1;
     MaterialsSchemesDictionary MaterialsSchemes;
+    /// Written over the current scheme while the player's colour-blind-safe setting is on: materials
+    /// that must tell apart by lightness, not by hue alone (unset: the setting changes nothing).
+    Engine::Handle<ColorScheme> ColourBlindScheme;
 
     /// True exactly for the two rules that read Interval (the editor shows it only then).
     bool _showInterval() const {

@@ -57,7 +57,10 @@ Engine::Transform* MCamera::CamT() {
     return _camT.Get();
 }
 
-void MCamera::SetPosition(bool uiOpened) { _holderT->SetPosition(uiOpened ? _secondPos : _startPos); }
+void MCamera::SetPosition(bool uiOpened) {
+    _uiOpened = uiOpened;
+    _holderT->SetPosition(uiOpened ? _secondPos : _startPos);
+}
 
 void MCamera::ApplyReferenceOrthographicSize() {
     Engine::Camera& camera = *_mainCamera;

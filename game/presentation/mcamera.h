@@ -24,6 +24,8 @@ public:
     Engine::Transform* CamT() override;
     /// Puts the holder at the second position (true) or the start position (false) at once.
     void SetPosition(bool uiOpened);
+    /// Whether the last SetPosition was for the open bottom area.
+    bool UiOpened() const { return _uiOpened; }
     /// Scales the orthographic size so the visible width is what a 1080x1920 portrait screen shows
     /// at the current size, whatever the screen's proportions.
     void ApplyReferenceOrthographicSize();
@@ -48,6 +50,7 @@ private:
     Engine::Handle<Engine::Transform> _camT;
     Engine::Vec3 _startPos;
     Engine::Handle<MWorld> _world;
+    bool _uiOpened = false;
 };
 
 /// Gameplay's way to the camera manager (installed by RegisterPresentationTypes): waits for it as for

@@ -33,6 +33,7 @@ Engine::Task<> MColorSchemes::ManagerInitialization() {
     }
     _data = co_await Managers::ResolveAsync<MData>();
     const Configs::ColorSchemesConfig& config = *_schemesConfig;
+    if (_data) _data->ColourBlindSafe.Skip(1).Subscribe([this](bool) { ApplyColorSchemeToMaterials(); }).AddTo(LifetimeDisposables);
     if (config.ForceSpecificScheme) {
         _currentColorScheme = config.ForcedScheme;
         ApplyColorSchemeToMaterials();
@@ -124,9 +125,22 @@ void MColorSchemes::ApplyColorSchemeToMaterials() {
     RestoreMaterialsDefaultColors();
     const ColorSchemes current = _currentColorScheme.Value();
     const Configs::ColorScheme* scheme = SchemeOf(current);
-    if (!scheme) return;
     CacheMaterialsDefaultColors(current);
-    for (const Configs::MaterialColor& entry : scheme->SchemeColors)
+    if (scheme)
+        for (const Configs::MaterialColor& entry : scheme->SchemeColors)
+            if (Engine::Material* m = entry.TargetMaterial.Get()) m->SetColor(entry.ShemeColor.Value());
+    const Configs::ColorScheme* safe = _schemesConfig ? _schemesConfig->ColourBlindScheme.Get() : nullptr;
+    if (!safe || !_data || !_data->ColourBlindSafe.Value()) return;
+    // Its materials' colours from before it are kept as well (those of the scheme already are), so
+    // that switching it off restores them.
+    for (const auto& material : safe->ColoredMaterialsList) {
+        Engine::Material* m = material.Get();
+        if (!m) continue;
+        bool cached = false;
+        for (const auto& entry : _defaultMatColors) cached |= entry.first.Get() == m;
+        if (!cached) _defaultMatColors.emplace_back(material, m->GetColor());
+    }
+    for (const Configs::MaterialColor& entry : safe->SchemeColors)
         if (Engine::Material* m = entry.TargetMaterial.Get()) m->SetColor(entry.ShemeColor.Value());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The colour-scheme manager: chooses the current scheme at start (forced, random, or from the level
 // index) and changes it on level loads by the configured rule. Each change restores the default
-// colours of the materials the previous scheme recoloured, then writes the new scheme's colours; the
-// picture systems follow CurrentColorScheme. Disabling the manager restores the default colours.
+// colours of the materials the previous scheme recoloured, then writes the new scheme's colours, and
+// over them the colour-blind-safe scheme's while the player's setting is on (switching the setting
+// applies again); the picture systems follow CurrentColorScheme. Disabling the manager restores the
+// default colours.
 
 #include <utility>
 #include <vector>
@@ -39,7 +41,7 @@ public:
     /// Writes every cached default colour back into its material.
     void RestoreMaterialsDefaultColors();
     /// Restores the defaults, then writes the current scheme's colours (nothing when the scheme has no
-    /// entry in MaterialsSchemes).
+    /// entry in MaterialsSchemes), then the colour-blind-safe scheme's while the setting is on.
     void ApplyColorSchemeToMaterials();
 
     /// The scheme of the level formula: (level / interval) mod 3 with truncating division; an

@@ -48,7 +48,11 @@ Engine::Task<> MSound::ManagerInitialization() {
                 MusicEnabled = enabled;
             })
             .AddTo(LifetimeDisposables);
+        data->MusicVolume.Subscribe([this](float v) { MusicVolume = MData::CheckedVolume(v); }).AddTo(LifetimeDisposables);
+        data->EffectsVolume.Subscribe([this](float v) { EffectsVolume = MData::CheckedVolume(v); }).AddTo(LifetimeDisposables);
     }
+    MusicVolume.Subscribe([this](float) { if (auto* music = _musicSource.Get()) music->SetVolume(_musicClipVolume * MusicVolume.Value()); })
+        .AddTo(LifetimeDisposables);
 
     if (auto* ui = co_await Managers::ResolveAsync<Trevalo::Core::UI::UIManager>())
         ui->UiButtonClicked.Subscribe([this] { PlaySound(Configs::SoundTypes::UIButtonClick); }).AddTo(LifetimeDisposables);
@@ -63,7 +67,7 @@ void MSound::PlaySound(Configs::SoundTypes soundType) {
 void MSound::PlaySound(const Configs::AudioClipParameters& soundClip) { PlaySoundImplementation(soundClip); }
 
 void MSound::PlaySound(Engine::AudioClip* clip, float volume) {
-    if (SoundEnabled.Value()) _soundSource->PlayOneShot(clip, volume);
+    if (SoundEnabled.Value()) _soundSource->PlayOneShot(clip, volume * EffectsVolume.Value());
 }
 
 void MSound::PlayMusic(Configs::MusicTypes musicType) {
@@ -84,7 +88,7 @@ void MSound::PlaySoundImplementation(const Configs::AudioClipParameters& soundCl
         Engine::Log::Error("[SoundManager]: sound audio clip is missing", this);
         return;
     }
-    if (SoundEnabled.Value()) _soundSource->PlayOneShot(clip, soundClip.Volume);
+    if (SoundEnabled.Value()) _soundSource->PlayOneShot(clip, soundClip.Volume * EffectsVolume.Value());
 }
 
 void MSound::PlayMusicImplementation(const Configs::AudioClipParameters& musicClip) {
@@ -96,7 +100,8 @@ void MSound::PlayMusicImplementation(const Configs::AudioClipParameters& musicCl
     Engine::AudioSource& source = *_musicSource;
     if (source.Clip() != clip) {
         source.SetClip(clip);
-        source.SetVolume(musicClip.Volume);
+        _musicClipVolume = musicClip.Volume;
+        source.SetVolume(_musicClipVolume * MusicVolume.Value());
         source.SetLoop(true);
     }
     if (MusicEnabled.Value()) source.Play();

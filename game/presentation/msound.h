@@ -1,6 +1,7 @@
 #pragma once
 // The sound manager: one-shot sounds and one looping music track through two audio sources, obeying
-// the player's stored sound switch (which controls music too). Every click of a button that a UI
+// the player's stored sound switch (which controls music too) and, under it, the stored music and
+// effects volumes, which scale each clip's own volume. Every click of a button that a UI
 // entity bound for the UI manager plays the UIButtonClick sound.
 
 #include "engine/async/task.h"
@@ -21,6 +22,10 @@ public:
     Engine::ReactiveValue<bool> SoundEnabled{false};
     /// Copied from MData.SoundEnabled as well; music starts only while true.
     Engine::ReactiveValue<bool> MusicEnabled{false};
+    /// Copied from MData's volumes (0 to 1); the music source follows a change at once, effects from
+    /// the next one played.
+    Engine::ReactiveValue<float> MusicVolume{1};
+    Engine::ReactiveValue<float> EffectsVolume{1};
 
     /// The configured sound of the type; a type without entry logs "[SoundManager]: {0} sound is missing".
     void PlaySound(Configs::SoundTypes soundType);
@@ -47,6 +52,7 @@ private:
     Engine::Handle<Configs::SoundsConfig> _soundsConfig;
     Engine::Handle<Engine::AudioSource> _musicSource;
     Engine::Handle<Engine::AudioSource> _soundSource;
+    float _musicClipVolume = 1;  // the current track's own volume
 };
 
 }  // namespace Oskerra::Quorrin::AppManagers

@@ -3,6 +3,7 @@
 #include "engine/assets/content_validators.h"
 #include "engine/core/reflection.h"
 #include "game/config/installed.h"
+#include "game/presentation/camera_arena_fit.h"
 #include "game/presentation/camera_width_fit.h"
 #include "game/presentation/c_color_scheme_picture_color.h"
 #include "game/presentation/c_color_scheme_picture_sprite.h"
@@ -11,12 +12,14 @@
 #include "game/presentation/color_schemes_types.h"
 #include "game/presentation/cs_color_scheme_picture_color.h"
 #include "game/presentation/cs_color_scheme_picture_sprite.h"
+#include "game/presentation/fight_feedback.h"
 #include "game/presentation/mcamera.h"
 #include "game/presentation/mcolor_schemes.h"
 #include "game/presentation/msound.h"
 #include "game/presentation/mtutorial.h"
 #include "game/presentation/mvibrations.h"
 #include "game/presentation/round_vibrations.h"
+#include "game/presentation/sky_gradient.h"
 #include "game/presentation/sound_types.h"
 #include "game/presentation/sounds_config.h"
 #include "game/presentation/ui_tutorial_step.h"
@@ -29,7 +32,8 @@ void RegisterPresentationTypes() {
     Engine::RegisterReflected<
         Components::CColorSchemePictureColor, Components::CColorSchemePictureSprite, Configs::ColorScheme,
         Configs::MaterialColor, Configs::ColorSchemes, Configs::ColorSchemeChangeLogic, Configs::ColorSchemesConfig,
-        Systems::CSColorSchemePictureColor, Systems::CSColorSchemePictureSprite, AppManagers::CameraWidthFit, AppManagers::MCamera,
+        Systems::CSColorSchemePictureColor, Systems::CSColorSchemePictureSprite, AppManagers::CameraArenaFit, AppManagers::CameraWidthFit,
+        AppManagers::FightFeedback, AppManagers::SkyGradient, AppManagers::MCamera,
         AppManagers::MColorSchemes, AppManagers::MSound, AppManagers::MTutorial, AppManagers::MVibrations,
         Configs::SoundsConfig, Configs::AudioClipParameters, Configs::SoundTypes, Configs::MusicTypes, UI::UITutorialStep,
         Configs::VibrationsConfig, Configs::VibrationParameters, Configs::VibrationsTypes>();

@@ -1,5 +1,5 @@
 #pragma once
-// The vibration that ends a round (MGame's RoundFeedback, installed by RegisterPresentationTypes).
+// The vibration and the sound that end a round (MGame's RoundFeedback, installed by RegisterPresentationTypes).
 
 #include "game/gameplay/round_feedback.h"
 
@@ -7,7 +7,8 @@ namespace Oskerra::Quorrin::AppManagers {
 
 class RoundVibrations final : public RoundFeedback {
 public:
-    /// RoundWin or RoundLose through the Vibrations facade (which only logs while its manager is absent).
+    /// RoundWin or RoundLose through the Vibrations facade (which only logs while its manager is
+    /// absent), and the sound of the same name when the sound manager is registered.
     void PlayRoundEnd(bool victory) override;
 };
 

@@ -7,7 +7,20 @@
 
 namespace Oskerra::Quorrin::Configs {
 
-enum class SoundTypes : std::int32_t { UIButtonClick = 0, PlaceHolder1 = 1, PlaceHolder2 = 2, PlaceHolder3 = 3 };
+// The three place holders keep their numbers and names; the kinds after them are the fight's and
+// the round's end.
+enum class SoundTypes : std::int32_t {
+    UIButtonClick = 0,
+    PlaceHolder1 = 1,
+    PlaceHolder2 = 2,
+    PlaceHolder3 = 3,
+    RoundWin = 4,
+    RoundLose = 5,
+    Shot = 6,
+    Hit = 7,
+    BotDeath = 8,
+    TowerDestroyed = 9,
+};
 ENGINE_REFLECTED_ENUM(SoundTypes)
 
 enum class MusicTypes : std::int32_t { DefaultMusic = 0 };

@@ -6,7 +6,13 @@ ENGINE_ENUM(SoundTypes) {
     Engine::ReflectEnum<SoundTypes>({{"UIButtonClick", SoundTypes::UIButtonClick},
                                      {"PlaceHolder1", SoundTypes::PlaceHolder1},
                                      {"PlaceHolder2", SoundTypes::PlaceHolder2},
-                                     {"PlaceHolder3", SoundTypes::PlaceHolder3}},
+                                     {"PlaceHolder3", SoundTypes::PlaceHolder3},
+                                     {"RoundWin", SoundTypes::RoundWin},
+                                     {"RoundLose", SoundTypes::RoundLose},
+                                     {"Shot", SoundTypes::Shot},
+                                     {"Hit", SoundTypes::Hit},
+                                     {"BotDeath", SoundTypes::BotDeath},
+                                     {"TowerDestroyed", SoundTypes::TowerDestroyed}},
                                     "Oskerra.Quorrin.Configs.SoundTypes");
 }
 ENGINE_ENUM(MusicTypes) {

@@ -15,7 +15,8 @@ const std::vector<IconGlyph>& IconFont::Glyphs() {
         {"volume_up", 0xE050},      {"vibration", 0xE62D},      {"star", 0xE838},          {"favorite", 0xE87D},
         {"paid", 0xF041},           {"diamond", 0xEAD5},        {"arrow_downward", 0xE5DB}, {"arrow_upward", 0xE5D8},
         {"waves", 0xE176},          {"gps_fixed", 0xE1B3},      {"timer", 0xE425},         {"emoji_events", 0xEA23},
-        {"close", 0xE5CD},
+        {"close", 0xE5CD},          {"leaderboard", 0xF20C},    {"music_note", 0xE405},    {"graphic_eq", 0xE1B8},
+        {"contrast", 0xEB37},
     };
     return glyphs;
 }

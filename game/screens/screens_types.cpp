@@ -21,6 +21,7 @@
 #include "game/screens/uip_indicators.h"
 #include "game/screens/uip_joystick.h"
 #include "game/screens/uip_pause_panel.h"
+#include "game/screens/uip_statistics.h"
 #include "game/screens/uip_round_progress.h"
 #include "game/screens/uip_settings.h"
 #include "game/screens/uiw_gameplay.h"
@@ -35,7 +36,7 @@ void RegisterScreensTypes() {
                               UI::UIDevBalancePlayerEnum, UI::UIDevBalancePlayerTab, UI::UIDevBalanceTab,
                               UI::UIDevPanel, UI::UIIcon, UI::UIPlayerStatElement, UI::UIPlayerStatEnum, UIRewardAnimator,
                               UIRewardFX, UI::UISafeArea, UI::UIPDevButton, UI::UIPLevelIndicator,
-                              UI::UIPMoneyIndicator, UI::UIElementJoystick, UI::UIPJoystick, UI::UIPPausePanel,
+                              UI::UIPMoneyIndicator, UI::UIElementJoystick, UI::UIPJoystick, UI::UIPPausePanel, UI::UIPStatistics,
                               UI::UIPRoundProgress, UI::UIPSettings, UI::UIWGameplay, UI::UIWMain, UI::UIWRoundEnd>();
 
     Engine::ContentValidators::Register<UI::UIIcon>(&UI::UIIcon::Check);

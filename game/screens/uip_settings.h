@@ -1,6 +1,7 @@
 #pragma once
-// The settings fold-out: sound and vibration switches whose icons show their state, and the rating
-// button. Every show starts folded.
+// The settings fold-out: sound, vibration and colour-blind-safe switches whose icons show their state, the music and
+// effects volume sliders with their percentages (the sound switch still mutes both), and the rating
+// button. Every show starts folded; backing out (Escape, B) folds it.
 
 #include "engine/core/fwd.h"
 #include "engine/core/math.h"
@@ -28,6 +29,8 @@ protected:
 
 private:
     void BindIcon(const Engine::ReactiveValue<bool>& value, Engine::Image* icon);
+    /// The slider and its label show `volume`; moving the slider sets it.
+    void BindVolume(Engine::ReactiveValue<float>& volume, Engine::Slider* slider, Engine::TextLabel* label);
 
     Engine::Handle<Engine::Button> _settingsButton;
     Engine::Handle<Engine::SceneObject> _openedPart;
@@ -36,6 +39,12 @@ private:
     Engine::Handle<Engine::Button> _vibrationButton;
     Engine::Handle<Engine::Image> _vibrationIcon;
     Engine::Handle<Engine::Button> _rateUsButton;
+    Engine::Handle<Engine::Button> _contrastButton;  // the colour-blind-safe switch; may be absent
+    Engine::Handle<Engine::Image> _contrastIcon;
+    Engine::Handle<Engine::Slider> _musicSlider;  // the volume rows may be absent
+    Engine::Handle<Engine::TextLabel> _musicValueText;
+    Engine::Handle<Engine::Slider> _effectsSlider;
+    Engine::Handle<Engine::TextLabel> _effectsValueText;
     Engine::Color _enabledIconColor = Engine::Color::White();
     Engine::Color _disabledIconColor{0.45f, 0.45f, 0.45f, 1};
     Engine::Handle<AppManagers::MData> _data;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/core/time.h"
 #include "engine/platform/input.h"
 #include "engine/reactive/streams.h"
 #include "engine/render/sprite.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "engine/tween/tweens.h"
 #include "framework/managers/managers.h"
 #include "framework/ui/uim.h"
 #include "framework/utilities/saturating.h"
@@ -28,6 +30,7 @@
 #include "game/presentation/mcamera.h"
 #include "game/presentation/mtutorial.h"
 #include "game/presentation/ui_tutorial_step.h"
+#include "game/screens/controls.h"
 #include "game/screens/screen_helpers.h"
 #include "game/screens/ui_player_stat_element.h"
 #include "game/screens/ui_reward_animator.h"
@@ -73,7 +76,11 @@ ENGINE_REFLECT(UIWGameplay, "Oskerra.Quorrin.UI.UIWGameplay") {
         .Field("_backImage", &UIWGameplay::_backImage)
         .Field("_attackTabSprite", &UIWGameplay::_attackTabSprite)
         .Field("_defenceTabSprite", &UIWGameplay::_defenceTabSprite)
-        .Field("_roundRunningGo", &UIWGameplay::_roundRunningGo);
+        .Field("_roundRunningGo", &UIWGameplay::_roundRunningGo)
+        .Field("_moneyTarget", &UIWGameplay::_moneyTarget)
+        .Field("_gemsTarget", &UIWGameplay::_gemsTarget)
+        .Field("_moneyCounter", &UIWGameplay::_moneyCounter)
+        .Field("_gemsCounter", &UIWGameplay::_gemsCounter);
 }
 
 Core::LevelData* UIWGameplay::Level() const { return _level.Get(); }
@@ -134,7 +141,55 @@ void UIWGameplay::OnShowEnd() {
         ButtonStreamExtension::OnThrottledClickAsObservable(_defenceTabBtn.Get(), kButtonThrottle).Subscribe([this] { OnDefenceTabToggle(!_defenceTabState); }).AddTo(buttons);
     if (_pauseBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_pauseBtn.Get(), kButtonThrottle).Subscribe([this] { DisplayPausePanel().Forget(); }).AddTo(ShowtimeDisposables());
-    Engine::EveryFrame().Subscribe([this] { FollowRoundMenu(); }).AddTo(ShowtimeDisposables());
+    Engine::EveryFrame().Subscribe([this] {
+        FollowRoundMenu();
+        PulseHealthBar();
+    }).AddTo(ShowtimeDisposables());
+    if (_world) {
+        // Packs fly to these while the HUD shows them.
+        Engine::Handle<AppManagers::MWorld> world = _world;
+        _world->SetCurrencyTarget(CurrencyType::Money, _moneyTarget.Get());
+        _world->SetCurrencyTarget(CurrencyType::Gems, _gemsTarget.Get());
+        ShowtimeDisposables().Add(Engine::Disposable::Create([world] {
+            if (!world) return;
+            world->SetCurrencyTarget(CurrencyType::Money, nullptr);
+            world->SetCurrencyTarget(CurrencyType::Gems, nullptr);
+        }));
+    }
+}
+
+Engine::Color UIWGameplay::TowerBarColor(float fraction) {
+    const Engine::Color green{0.30f, 0.85f, 0.30f, 1}, amber{1.0f, 0.72f, 0.12f, 1}, red{0.92f, 0.18f, 0.14f, 1};
+    auto mix = [](const Engine::Color& a, const Engine::Color& b, float t) {
+        t = Engine::Clamp01(t);
+        return Engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    };
+    if (!(fraction > 0.15f)) return red;  // NaN reads as empty
+    if (fraction < 0.35f) return mix(red, amber, (fraction - 0.15f) / 0.2f);
+    if (fraction < 0.6f) return mix(amber, green, (fraction - 0.35f) / 0.25f);
+    return green;
+}
+
+float UIWGameplay::LowHealthPulse(float fraction, double seconds) {
+    if (!(fraction < 0.25f)) return 0;
+    constexpr double kBeatsPerSecond = 2.0;
+    return static_cast<float>(0.5 - 0.5 * std::cos(seconds * kBeatsPerSecond * 2 * 3.14159265358979));
+}
+
+void UIWGameplay::PulseHealthBar() {
+    if (!_hpFillImg) return;
+    const float pulse = LowHealthPulse(_hpFraction, Engine::Time::RealtimeSinceStartup());
+    const Engine::Color base = TowerBarColor(_hpFraction);
+    // Toward white at the beat's peak, and the whole bar swells a little with it.
+    const float k = 0.45f * pulse;
+    _hpFillImg->SetColor({base.r + (1 - base.r) * k, base.g + (1 - base.g) * k, base.b + (1 - base.b) * k, 1});
+    if (Engine::SceneObject* plate = _hpFillImg->GetSceneObject().Parent()) plate->GetTransform().SetLocalScale(Engine::Vec3::One() * (1 + 0.05f * pulse));
+}
+
+void UIWGameplay::PopCounter(Engine::RectTransform* counter) {
+    if (!counter) return;
+    counter->SetLocalScale(Engine::Vec3::One() * 1.25f);
+    Engine::Tweens::ScaleLocal(counter, Engine::Vec3::One(), 0.2f).SetEase(Engine::Ease::OutBack);
 }
 
 bool UIWGameplay::RoundMenuOpen() const {
@@ -145,13 +200,28 @@ bool UIWGameplay::RoundMenuOpen() const {
 void UIWGameplay::FollowRoundMenu() {
     const bool open = RoundMenuOpen();
     if (_roundRunningGo && _roundRunningGo->ActiveSelf() != open) _roundRunningGo->SetActive(open);
-    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || Engine::EventSystem::TextInputActiveNow()) return;
     if (open) {
-        if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
-    } else if (_pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
+        if (Controls::MenuPressed() || Controls::BackPressed())
+            if (auto* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPPausePanel>()) panel->Hide(true).Forget();
+        return;
+    }
+    if (Controls::MenuPressed() && _pauseBtn && _pauseBtn->GetSceneObject().ActiveInHierarchy()) {
         // Not before the tutorial has revealed the button.
         DisplayPausePanel().Forget();
+        return;
     }
+    FollowSpeedControls();
+}
+
+void UIWGameplay::FollowSpeedControls() {
+    Core::TimeController* time = _level ? _level->TimeController() : nullptr;
+    // Only where the speed buttons are shown: the tutorial keeps the round at 1x.
+    if (!time || !_timeScaleNextBtn || !_timeScaleNextBtn->GetSceneObject().ActiveInHierarchy()) return;
+    const int step = Controls::SpeedStep();
+    if (step > 0) time->NextTimeScaleLvl.Fire();
+    if (step < 0) time->PrevTimeScaleLvl.Fire();
+    const int picked = Controls::SpeedPicked();
+    if (picked >= 0) time->TimeScaleLvl = std::min(picked, Core::TimeController::MaxLvl);
 }
 
 Engine::Task<> UIWGameplay::DisplayPausePanel() {
@@ -187,14 +257,28 @@ void UIWGameplay::Subscribes() {
             ButtonStreamExtension::OnThrottledClickAsObservable(_timeScaleNextBtn.Get(), kSpeedThrottle).Subscribe([t] { if (t) t->NextTimeScaleLvl.Fire(); }).AddTo(ButtonsBindingsDisposables());
     }
     if (_data) {
-        _data->Money.Subscribe([this](int m) { if (_moneyTxt) _moneyTxt->SetText(fmt::format("{}", m)); }).AddTo(bag);
-        _data->Gems.Subscribe([this](int g) { if (_gemsTxt) _gemsTxt->SetText(fmt::format("{}", g)); }).AddTo(bag);
+        _shownMoney = _data->Money.Value();
+        _shownGems = _data->Gems.Value();
+        _data->Money.Subscribe([this](int m) {
+            if (_moneyTxt) _moneyTxt->SetText(fmt::format("{}", m));
+            if (m > _shownMoney) PopCounter(_moneyCounter.Get());
+            _shownMoney = m;
+        }).AddTo(bag);
+        _data->Gems.Subscribe([this](int g) {
+            if (_gemsTxt) _gemsTxt->SetText(fmt::format("{}", g));
+            if (g > _shownGems) PopCounter(_gemsCounter.Get());
+            _shownGems = g;
+        }).AddTo(bag);
     }
 }
 
 void UIWGameplay::HpHandler(float currentHp, float maxHp) {
     const float c = std::max(currentHp, 0.0f);
-    if (_hpFillImg) _hpFillImg->SetFillAmount(c / maxHp);
+    _hpFraction = c / maxHp;
+    if (_hpFillImg) {
+        _hpFillImg->SetFillAmount(_hpFraction);
+        _hpFillImg->SetColor(TowerBarColor(_hpFraction));
+    }
     if (_hpText) _hpText->SetText(fmt::format("{}/{}", static_cast<int>(c), static_cast<int>(maxHp)));
 }
 

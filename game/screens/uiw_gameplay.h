@@ -5,7 +5,8 @@
 // tutorial for a player who has not completed it.
 //
 // The pause button opens the round menu (UIPPausePanel), which does not stop time: while it is open
-// the HUD shows a "round running" badge. Escape opens and closes it once the button is revealed.
+// the HUD shows a "round running" badge. Escape or a controller's Start opens and closes it once the
+// button is revealed, and B closes it.
 
 #include <utility>
 #include <vector>
@@ -54,6 +55,13 @@ public:
     /// A 2-image gems flight to the gems text; adds the count on completion.
     void OnGemsPickup(std::pair<int, Engine::Vec3> pickup);
 
+    /// The tower's bar colour for a health fraction: green when healthy, through amber to red as it
+    /// falls (0.6 and above green, 0.35 amber, 0.15 and below red, blended between).
+    static Engine::Color TowerBarColor(float fraction);
+    /// How far the low-health pulse is toward its peak (0..1) at `seconds` of real time: 0 from a
+    /// quarter of the health up, two beats a second below it.
+    static float LowHealthPulse(float fraction, double seconds);
+
     /// True while the round menu (the pause panel) is shown.
     bool RoundMenuOpen() const;
 
@@ -77,8 +85,14 @@ private:
     void WatchFirstClick(Engine::Button* button);
     void SetTimeScaleGroupActive(bool active);
     Engine::Task<> DisplayPausePanel();
-    /// Each frame: the badge follows the round menu; Escape toggles it.
+    /// Each frame: the badge follows the round menu; Escape or Start toggles it, B closes it.
     void FollowRoundMenu();
+    /// Each frame: the tower's bar beats while its health is low.
+    void PulseHealthBar();
+    /// A short pop of a balance counter whose amount went up.
+    void PopCounter(Engine::RectTransform* counter);
+    /// The shoulder buttons step the game speed and the keys 1 to 3 pick it, while its buttons show.
+    void FollowSpeedControls();
 
     Engine::Handle<UIPlayerStatElement> _dmgStatElem;
     Engine::Handle<UIPlayerStatElement> _hpStatElem;
@@ -114,6 +128,14 @@ private:
     Engine::Handle<Engine::Sprite> _defenceTabSprite;
     /// Shown while the round menu is open: the round goes on behind it.
     Engine::Handle<Engine::SceneObject> _roundRunningGo;
+    /// Where money and gem packs land on screen (their icons), and the plates that pop when paid.
+    Engine::Handle<Engine::RectTransform> _moneyTarget;
+    Engine::Handle<Engine::RectTransform> _gemsTarget;
+    Engine::Handle<Engine::RectTransform> _moneyCounter;
+    Engine::Handle<Engine::RectTransform> _gemsCounter;
+    float _hpFraction = 1;
+    int _shownMoney = 0;
+    int _shownGems = 0;
 
     Engine::Handle<AppManagers::MData> _data;
     Engine::Handle<AppManagers::MConfig> _config;

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "framework/managers/managers.h"
+#include "framework/ui/uim.h"
 #include "framework/utilities/ui_extensions/button_stream_extension.h"
 #include "game/config/mconfig.h"
 #include "game/config/mdata.h"
@@ -18,6 +19,7 @@
 #include "game/presentation/ui_tutorial_step.h"
 #include "game/screens/screen_helpers.h"
 #include "game/screens/ui_player_stat_element.h"
+#include "game/screens/uip_statistics.h"
 
 namespace Oskerra::Quorrin::UI {
 
@@ -41,6 +43,7 @@ ENGINE_REFLECT(UIWMain, "Oskerra.Quorrin.UI.UIWMain") {
         .Field("_defenceInactiveGo", &UIWMain::_defenceInactiveGo)
         .Field("_defenceTabBtn", &UIWMain::_defenceTabBtn)
         .Field("_playBtn", &UIWMain::_playBtn)
+        .Field("_statsBtn", &UIWMain::_statsBtn)
         .Field("_playActiveGo", &UIWMain::_playActiveGo)
         .Field("_playInactiveGo", &UIWMain::_playInactiveGo)
         .Field("_backImage", &UIWMain::_backImage)
@@ -131,6 +134,7 @@ void UIWMain::DefenceTab(bool state) {
 
 void UIWMain::ShowHideButtons(bool show) {
     SetActive(_playBtn, show);
+    SetActive(_statsBtn, show);
     SetActive(_attackTabBtn, show);
     SetActive(_defenceTabBtn, show);
 }
@@ -152,6 +156,8 @@ void UIWMain::OnShowEnd() {
     }).AddTo(bag);
     if (_playBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_playBtn.Get(), kPlayThrottle).Subscribe([this] { OnPlayButtonClick().Forget(); }).AddTo(bag);
+    if (_statsBtn)
+        ButtonStreamExtension::OnThrottledClickAsObservable(_statsBtn.Get(), kTabThrottle).Subscribe([this] { OpenStatistics().Forget(); }).AddTo(bag);
     if (_noticeBtn) _noticeBtn->OnClick().Subscribe([this] { DismissRecoveryNotice(); }).AddTo(bag);
     if (_attackTabBtn)
         ButtonStreamExtension::OnThrottledClickAsObservable(_attackTabBtn.Get(), kTabThrottle).Subscribe([this] {
@@ -176,6 +182,15 @@ void UIWMain::OnShowEnd() {
         _tutorial->CompleteCurrentStep.Subscribe([this] { OnTutorialStepCompleted().Forget(); }).AddTo(bag);
         _tutorial->StartMenuTutorial.Fire();
     }
+}
+
+Engine::Task<> UIWMain::OpenStatistics() {
+    UIPStatistics* panel = Trevalo::Core::UI::UIM::ResolveUIEntity<UIPStatistics>();
+    if (!panel) {
+        LogError("The statistics panel is not registered.");
+        co_return;
+    }
+    co_await panel->Display();
 }
 
 Engine::Task<> UIWMain::OnPlayButtonClick() {

@@ -1,9 +1,9 @@
 #pragma once
 // The main-menu window: money, gems and the tower's full health at its saved level, the Attack and
-// Defence tabs of menu upgrade elements, the play button, and the two-step menu tutorial on the first
-// visit after the in-round tutorial. Money is reset to 80 at every show, and the store saved. After
-// the player's store was restored from its backup or reset, a notice says so until it is tapped or a
-// round is played.
+// Defence tabs of menu upgrade elements, the play button, the statistics button (UIPStatistics), and
+// the two-step menu tutorial on the first visit after the in-round tutorial. Money is reset to 80 at
+// every show, and the store saved. After the player's store was restored from its backup or reset, a
+// notice says so until it is tapped or a round is played.
 
 #include <string>
 #include <vector>
@@ -37,8 +37,10 @@ public:
     /// Opens (true) or closes the attack tab; opening makes it the last tab.
     void AttackTab(bool state);
     void DefenceTab(bool state);
-    /// Shows or hides the play and both tab buttons together.
+    /// Shows or hides the play, both tab and the statistics buttons together.
     void ShowHideButtons(bool show);
+    /// Shows the statistics pop-up.
+    Engine::Task<> OpenStatistics();
     /// Stops the menu's bindings, then launches the round.
     Engine::Task<> LaunchRound();
     /// Hides the tabs, buttons and backdrop, then launches the round.
@@ -83,6 +85,7 @@ private:
     Engine::Handle<Engine::SceneObject> _defenceInactiveGo;
     Engine::Handle<Engine::Button> _defenceTabBtn;
     Engine::Handle<Engine::Button> _playBtn;
+    Engine::Handle<Engine::Button> _statsBtn;
     Engine::Handle<Engine::SceneObject> _playActiveGo;    // declared; no behaviour
     Engine::Handle<Engine::SceneObject> _playInactiveGo;  // declared; no behaviour
     Engine::Handle<Engine::Image> _backImage;

@@ -3,12 +3,16 @@
 // video; closing it shuts that down again. Only Platform creates one, and only when the runtime's
 // options ask for a window or offscreen rendering.
 //
-// Implements: resizable window, F11 fullscreen toggle, Escape leaving fullscreen (nothing else),
-// window close -> MainLoop::RequestQuit, screen size from the drawable size, the safe area, mouse,
-// touch (multi-touch as Input::MultiTouchEnabled says), keyboard and text events fed to Input, vsync
-// and frame pacing at MainLoop::TargetFrameRate(), web addresses through SDL_OpenURL.
+// Implements: resizable window at a given or centred position, F11 fullscreen toggle, Escape leaving
+// fullscreen (nothing else), window close -> MainLoop::RequestQuit, keyboard focus, the placement
+// (position and windowed size), screen size from the drawable size, the safe area, mouse, touch
+// (multi-touch as Input::MultiTouchEnabled says), keyboard and text events fed to Input, game
+// controllers opened and closed as they are plugged in and out with their buttons and axes fed to
+// Input, vsync and frame pacing at MainLoop::TargetFrameRate(), web addresses through SDL_OpenURL.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/runtime_options.h"
 #include "engine/platform/frame_pacer.h"
@@ -37,6 +41,8 @@ public:
     Rect SafeArea() const override;
     bool IsFullscreen() const override { return _fullscreen; }
     void SetFullscreen(bool fullscreen) override;
+    bool HasFocus() const override { return _focused; }
+    WindowPlacement Placement() const override;
     bool OpenUrl(const std::string& url) override { return OpenInBrowser(url); }
     /// SDL_OpenURL, which needs no window and no video subsystem; logs a warning when it fails.
     static bool OpenInBrowser(const std::string& url);
@@ -47,6 +53,9 @@ public:
 private:
     void HandleEvent(const SDL_Event& event, MainLoop& loop);
     void RefreshSize();
+    void RefreshPlacement();
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
     int PointerIdFor(long long finger, bool allocate);
 
     SDL_Window* _window = nullptr;
@@ -55,7 +64,11 @@ private:
     std::string _driver;
     int _drawableWidth = 0, _drawableHeight = 0;
     bool _fullscreen = false;
+    bool _focused = true;
+    int _windowedX = 0, _windowedY = 0, _windowedWidth = 0, _windowedHeight = 0;
     bool _vsync = false;
+    bool _controllersStarted = false;
+    std::vector<std::pair<int, void*>> _controllers;  // SDL instance id, SDL_GameController
     FramePacer _pacer;
     long long _fingers[10];  // SDL finger id of each pointer id, 0 when free
     bool _fingerUsed[10] = {};

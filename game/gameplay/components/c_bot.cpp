@@ -82,8 +82,10 @@ void CBot::Init(BotUnitType type, const Configs::EnemyBalanceItem& waveData) {
     Die.Subscribe([this] { OnDie(); }).AddTo(LifetimeDisposables);
     if (auto* w = Weapon()) {
         w->Shoot.Subscribe([this] {
-            if (auto* v = View())
+            if (auto* v = View()) {
                 if (auto* a = v->Animator()) a->SetTrigger(AppCore::AppConsts::AnimShoot);
+                v->ShowShot();
+            }
         }).AddTo(LifetimeDisposables);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "framework/ecs/entity_component.h"
 #include "game/gameplay/fwd.h"
+#include "game/gameplay/hit_flash.h"
 
 namespace Oskerra::Quorrin::Components {
 
@@ -32,16 +33,30 @@ public:
     /// (vehicle style for every kind but Regular) and, when the bot survives, the bar's drain.
     void ShowTakenDmg(float currHp, float maxHp, float dmg);
     /// Death over `dieDelay` seconds of game time: the "Die" trigger; a vehicle hides its model, loses
-    /// its own body and collider and throws its parts apart (each removed 0.1 s before the end); the
-    /// bot object is destroyed when the delay is over.
+    /// its own body and collider and throws its parts apart (each removed 0.1 s before the end); a
+    /// soldier bursts (the feedback configuration's effect); the bot object is destroyed when the
+    /// delay is over. Announced as MWorld's BotDied.
     void OnDie(float dieDelay);
+    /// One shot: the muzzle flash shows for a moment; announced as MWorld's Shot.
+    void ShowShot();
+    /// The muzzle flash object (shown only just after a shot); may be unset.
+    Engine::SceneObject* MuzzleFlashGo() const { return _muzzleFlashGo.Get(); }
+    /// Whether the bot is flashing from a hit now.
+    bool Flashing() const { return _flash.Showing(); }
 
 protected:
     void OnComponentCreation() override;
     void OnComponentEnable() override;
+    void OnComponentDisable() override;
 
 private:
+    AppManagers::MWorld* World();
+
     Engine::Handle<Engine::SceneObject> _mainViewGo;
+    Engine::Handle<Engine::SceneObject> _muzzleFlashGo;
+    Core::HitFlash _flash;
+    Engine::Disposable _muzzleOff;
+    Engine::Handle<AppManagers::MWorld> _world;
     std::vector<Engine::Handle<Engine::SceneObject>> _partsViewGo;
     Engine::Handle<Engine::Animator> _animator;
     Engine::Handle<CBot> _bot;

@@ -92,11 +92,14 @@ Engine::Task<> CPlayer::Init() {
     Engine::CancellationToken armed = LifetimeToken();
 
     weapon.Shoot.Subscribe([this] {
-        if (auto* view = View())
+        if (auto* view = View()) {
             if (auto* animator = view->Animator()) animator->SetTrigger(AppCore::AppConsts::AnimShoot);
+            view->ShowShot();
+        }
     }).AddTo(LifetimeDisposables);
     health.TakeDamage.Subscribe([this](float dmg) {
         CHealth& h = *_health;
+        if (auto* view = View(); view && h.CurrentHp.Value() > 0) view->ShowHit();
         h.CurrentHp = h.CurrentHp.Value() - dmg;
     }).AddTo(LifetimeDisposables);
     Die.Subscribe([this] { OnDie(); }).AddTo(LifetimeDisposables);

@@ -57,6 +57,32 @@ TEST_F(LevelsConfigTest, ALoopingIntervalOfNoLevelIsAnError) {
     }
 }
 
+TEST_F(LevelsConfigTest, WaveCountsToClearAreNeverNegativeAndBelongToALevelEach) {
+    struct Case {
+        std::vector<std::int32_t> waves;
+        const char* error;  ///< start of the one error, or null
+    };
+    const Case cases[] = {
+        {{}, nullptr}, {{6, 0, 14}, nullptr}, {{6}, nullptr}, {{6, -1, 14}, "WavesToClear[1] is -1"}, {{6, 10, 14, 20}, "WavesToClear has 4 entries for 3 levels"},
+    };
+    for (const Case& c : cases) {
+        LevelsConfig config;
+        config.Levels.resize(3);
+        config.WavesToClear = c.waves;
+        Engine::ValidationContext v("configs/LevelsConfig.json");
+        Engine::ContentValidators::Run(config, v);
+        ASSERT_EQ(v.Messages().size(), c.error ? 1u : 0u) << testing::PrintToString(c.waves);
+        if (c.error) {
+            EXPECT_EQ(v.Messages()[0].text.rfind(c.error, 0), 0u) << v.Messages()[0].text;
+        }
+    }
+    LevelsConfig config;
+    config.WavesToClear = {6, 10};
+    EXPECT_EQ(config.WavesToClearFor(1), 10);
+    EXPECT_EQ(config.WavesToClearFor(2), 0);  // no entry: never cleared
+    EXPECT_EQ(config.WavesToClearFor(-1), 0);
+}
+
 TEST_F(LevelsConfigTest, TheIntervalIsShownOnlyForTheTwoIntervalChoices) {
     LevelsConfig config;
     const std::pair<Choose, bool> cases[] = {

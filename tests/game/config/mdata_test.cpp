@@ -1,5 +1,5 @@
-// MData: the fifteen keys, their defaults on a fresh store, stored values read back at start, and
-// damaged stored values repaired on load.
+// MData: the fifteen keys, their defaults on a fresh store, stored values read back at start,
+// damaged stored values repaired on load, and the two volumes kept beside the fifteen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -160,5 +160,54 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"LevelAtIntMax", [](auto& s) { s.SetInt("Level", INT_MAX); }, "Level", [](const MData& d) { return d.Level.Value(); }, INT_MAX, ""},
         DamagedCase{"StatLevelPastTheTable", [](auto& s) { s.SetInt("PlayerLvlDmg", 1000); }, "PlayerLvlDmg", [](const MData& d) { return d.PlayerLvlDmg.Value(); }, 1000, ""}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The two volumes beside the fifteen keys: absent they are full and not written until changed; a
+// stored one outside 0 to 1 or of another kind is repaired, logged and written back.
+struct VolumeCase {
+    const char* name;
+    std::function<void(Engine::KeyValueStore&)> store;
+    float loaded;
+    bool keyAfterLoad;  ///< the key is in the store once MData has loaded
+    std::string log;
+};
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class VolumeTest : public MDataTest, public testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeTest, IsLoadedCheckedAndWrittenOnceChanged) {
+    const VolumeCase& c = GetParam();
+    c.store(Store());
+    MData* data = Create();
+    EXPECT_FLOAT_EQ(data->MusicVolume.Value(), c.loaded);
+    EXPECT_FLOAT_EQ(data->EffectsVolume.Value(), 1.0f);  // untouched beside it
+    EXPECT_EQ(Store().HasKey("MusicVolume"), c.keyAfterLoad);
+    EXPECT_FALSE(Store().HasKey("EffectsVolume"));
+    if (c.keyAfterLoad) EXPECT_FLOAT_EQ(Store().GetFloat("MusicVolume"), c.loaded);
+    if (c.log.empty()) EXPECT_TRUE(Logged().Texts(Engine::LogLevel::Warning).empty());
+    else EXPECT_EQ(Logged().Count(c.log), 1) << (Logged().Texts(Engine::LogLevel::Warning).empty() ? "nothing logged" : Logged().Texts(Engine::LogLevel::Warning).front());
+    data->EffectsVolume = 0.3f;
+    EXPECT_EQ(Store().KindOf("EffectsVolume"), Engine::KeyValueStore::Kind::Float);
+    EXPECT_FLOAT_EQ(Store().GetFloat("EffectsVolume"), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, VolumeTest,
+    testing::Values(VolumeCase{"Absent", [](auto&) {}, 1.0f, false, ""},
+                    VolumeCase{"Stored", [](auto& s) { s.SetFloat("MusicVolume", 0.4f); }, 0.4f, true, ""},
+                    VolumeCase{"Silent", [](auto& s) { s.SetFloat("MusicVolume", 0.0f); }, 0.0f, true, ""},
+                    VolumeCase{"AboveFull", [](auto& s) { s.SetFloat("MusicVolume", 1.7f); }, 1.0f, true,
+                               "[DataManager]: \"MusicVolume\" held 1.7, outside 0 to 1; repaired to 1."},
+                    VolumeCase{"Negative", [](auto& s) { s.SetFloat("MusicVolume", -0.5f); }, 0.0f, true,
+                               "[DataManager]: \"MusicVolume\" held -0.5, outside 0 to 1; repaired to 0."},
+                    // Read as a float, either would have muted the music for good.
+                    VolumeCase{"AsText", [](auto& s) { s.SetString("MusicVolume", "loud"); }, 1.0f, false,
+                               "[DataManager]: \"MusicVolume\" held a string, not a float; repaired to 1."},
+                    VolumeCase{"AsInteger", [](auto& s) { s.SetInt("MusicVolume", 1); }, 1.0f, false,
+                               "[DataManager]: \"MusicVolume\" held an integer, not a float; repaired to 1."}),
+    [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

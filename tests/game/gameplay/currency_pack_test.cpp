@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/gameplay/currency_pack.h"
+#include "game/gameplay/mworld.h"
 #include "tests/game/gameplay/world_fixture.h"
 
 namespace Tests::Game {
@@ -104,6 +109,65 @@ TEST_F(CurrencyPackTest, APaymentStopsAtTheLargestBalanceInsteadOfTurningItNegat
         Seconds(1.2f);
         EXPECT_EQ(Balance(type).Value(), INT_MAX) << Engine::EnumName(type);
     }
+}
+
+}  // namespace
+}  // namespace Tests::Game
+
+namespace Tests::Game {
+namespace {
+
+// A pack lands where its balance shows: the counter's centre on screen, at whatever proportions the
+// screen has; the rendered point is as far from the camera as the fixed collect point.
+struct LandingCase {
+    std::string name;
+    int width, height;
+    Engine::Vec2 counterCentre;  // pixels, origin bottom-left
+    CurrencyType type;
+};
+
+class CurrencyPackLandingTest : public CurrencyPackTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(CurrencyPackLandingTest, APackEndsItsFlightOnItsCounterOnScreen) {
+    const LandingCase c = GetParam();
+    Engine::Screen::SetSize(c.width, c.height);
+    Seconds(1.1f);  // the camera's holder is shown (and placed) a second after the level is set
+    ASSERT_NE(mainCamera, nullptr);
+    ASSERT_EQ(Engine::Camera::Main(), mainCamera);
+    mainCamera->GetTransform().SetPosition({0, 14, -12.2f});
+    mainCamera->GetTransform().SetRotation(Engine::Quat::Euler(42, 0, 0));
+    // The counter as the HUD holds it: a screen-space element whose world units are pixels.
+    Engine::SceneObject* counterObject = World().CreateObject("Counter");
+    auto* counter = counterObject->AddComponent<Engine::RectTransform>();
+    counter->SetSizeDelta({60, 60});
+    counter->GetTransform().SetPosition({c.counterCentre.x, c.counterCentre.y, 0});
+    world->SetCurrencyTarget(c.type, counter);
+
+    Core::CurrencyPack* pack = Spawn(c.type, 1);
+    ASSERT_NE(pack, nullptr);
+    // Where the pack is when it pays: its flight has just ended there.
+    Engine::Vec3 last;
+    const int before = Balance(c.type).Value();
+    auto sub = Balance(c.type).Skip(1).Subscribe([&] { last = pack->GetTransform().Position(); });
+    Seconds(1.2f);
+    sub.Dispose();
+    ASSERT_EQ(Balance(c.type).Value(), before + 1);
+    const Engine::Vec3 screen = mainCamera->WorldToScreenPoint(last);
+    EXPECT_NEAR(screen.x, c.counterCentre.x, 1.0f);
+    EXPECT_NEAR(screen.y, c.counterCentre.y, 1.0f);
+    EXPECT_NEAR(screen.z, mainCamera->WorldToScreenPoint(Core::CurrencyPack::kCollectPoint).z, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CurrencyPackLandingTest,
+                         ::testing::Values(LandingCase{"TallPhoneMoney", 1080, 2520, {700, 2330}, CurrencyType::Money},
+                                           LandingCase{"PhoneGems", 540, 960, {400, 920}, CurrencyType::Gems},
+                                           LandingCase{"LandscapeMoney", 1920, 1080, {1400, 1030}, CurrencyType::Money}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(CurrencyPackTest, WithoutACounterAPackFliesToTheFixedCollectPoint) {
+    world->SetCurrencyTarget(CurrencyType::Money, nullptr);
+    EXPECT_EQ(Core::CurrencyPack::CollectPoint(mainCamera, nullptr), Core::CurrencyPack::kCollectPoint);
+    EXPECT_EQ(Core::CurrencyPack::CollectPoint(nullptr, nullptr), Core::CurrencyPack::kCollectPoint);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The floating health canvas: damage numbers, the draining bar and its hiding, facing the camera.
+// The floating health canvas: damage numbers, the draining bar (and its colours for the
+// colour-blind-safe setting) and its hiding, facing the camera.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,27 @@ TEST_F(HealthCanvasTest, TheBarDrainsInTheDamageColourThenRestsInTheDefaultColou
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
     EXPECT_EQ(fill->GetColor(), Engine::Color::Green());
     EXPECT_TRUE(canvas->HpBar()->ActiveSelf());
+}
+
+TEST_F(HealthCanvasTest, WithTheColourBlindSafeSettingTheBarRestsLightAndDrainsDark) {
+    const Engine::Color kLight{0.9f, 0.9f, 0.8f, 1}, kDark{0.1f, 0.1f, 0.3f, 1};
+    SetField(*canvas, "_safeDefaultColor", kLight);
+    SetField(*canvas, "_safeTakeDmgColor", kDark);
+    fill->SetColor(Engine::Color::Green());  // the template's resting colour
+    ASSERT_NE(data, nullptr);
+    data->ColourBlindSafe = true;
+    canvas->ShowTakenDmgHpBar(100, 100, 20);
+    EXPECT_EQ(fill->GetColor(), kLight);
+    Seconds(0.1f);
+    EXPECT_EQ(fill->GetColor(), kDark);
+    Seconds(0.2f);
+    EXPECT_EQ(fill->GetColor(), kLight);
+    // Switched off, the next hit is back to green and red.
+    data->ColourBlindSafe = false;
+    canvas->ShowTakenDmgHpBar(80, 100, 20);
+    EXPECT_EQ(fill->GetColor(), Engine::Color::Green());
+    Seconds(0.1f);
+    EXPECT_EQ(fill->GetColor(), Engine::Color::Red());
 }
 
 TEST_F(HealthCanvasTest, EachHitHidesTheBarOnItsOwnTimerEvenWhileALaterHitDrains) {

@@ -1,5 +1,6 @@
 // The colour-scheme manager: the first scheme and each change rule over real level loads, the forced
-// scheme, the level formula, materials restored from the scheme last applied, and the failures.
+// scheme, the level formula, materials restored from the scheme last applied, the colour-blind-safe
+// colours written over the scheme while the player's setting is on, and the failures.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -194,6 +195,32 @@ TEST_F(MColorSchemesTest, AnUnknownChangeLogicIsAnArgumentOutOfRangeFailure) {
     bool reported = false;
     for (const auto& line : Logged().Texts(Engine::LogLevel::Error)) reported |= line.find("ChangeLogic") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(MColorSchemesTest, TheColourBlindSafeColoursGoOverEverySchemeWhileTheSettingIsOn) {
+    const Engine::Color kLight{0.95f, 0.95f, 0.95f, 1}, kDark{0.1f, 0.1f, 0.1f, 1};
+    // Over the wall (which scheme 1 paints too) and the accent (which it leaves alone).
+    Configs::ColorScheme* safe = Scheme(ColorSchemes::ColorScheme3, {wall.get(), accent.get()}, {kDark, kLight});
+    Scheme(ColorSchemes::ColorScheme3, {wall.get()}, {kBlue});  // the map's third scheme again
+    config->ColourBlindScheme = safe;
+    Progression(1);
+    Place();
+    ASSERT_EQ(Current(), ColorSchemes::ColorScheme1);
+    EXPECT_EQ(Colours(), Painted(ColorSchemes::ColorScheme1));
+
+    data->ColourBlindSafe = true;
+    EXPECT_EQ(Colours(), (std::vector<Engine::Color>{kRed, kDark, kLight}));
+    data->Level = 1;
+    LoadLevel();
+    ASSERT_EQ(Current(), ColorSchemes::ColorScheme2);
+    EXPECT_EQ(Colours(), (std::vector<Engine::Color>{kGreen, kDark, kLight}));
+
+    // Off: the scheme's own colours, and the defaults where it paints nothing.
+    data->ColourBlindSafe = false;
+    EXPECT_EQ(Colours(), Painted(ColorSchemes::ColorScheme2));
+    data->ColourBlindSafe = true;
+    schemes->SetEnabled(false);
+    EXPECT_EQ(Colours(), (std::vector<Engine::Color>{kFloor, kWall, kAccent}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/main_loop.h"
 #include "framework/managers/managers.h"
+#include "game/presentation/fight_feedback.h"
 #include "game/presentation/msound.h"
+#include "game/presentation/round_vibrations.h"
 #include "game/presentation/sound.h"
 #include "tests/game/presentation/presentation_fixture.h"
 
@@ -215,6 +217,54 @@ TEST_F(MSoundTest, ButtonClicksSoundOnlyForTheButtonsTheUIManagerBinds) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].clip, "Click");
     EXPECT_EQ(plays[0].source, soundSource->InstanceId());
+}
+
+}  // namespace
+
+namespace {
+
+// The fight's sounds go through the same manager: a kind that comes again sooner than its interval
+// is dropped, and with the player's sound switch off none is heard.
+TEST_F(MSoundTest, TheFightsSoundsAreThrottledByKindAndObeyTheSoundSwitch) {
+    config->Sounds[Configs::SoundTypes::Shot] = {click.get(), 0.5f};
+    config->Sounds[Configs::SoundTypes::Hit] = {click.get(), 0.5f};
+    Place();
+    auto* feedback = World().CreateObject("FightFeedback")->AddComponent<AppManagers::FightFeedback>();
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_FALSE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Hit, 0.2f));  // another kind has its own clock
+    EXPECT_EQ(Plays().size(), 2u);
+    Seconds(0.25f);
+    EXPECT_TRUE(feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f));
+    EXPECT_EQ(Plays().size(), 3u);
+
+    Data()->SoundEnabled = false;
+    Seconds(0.25f);
+    feedback->PlayThrottled(Configs::SoundTypes::Shot, 0.2f);
+    EXPECT_EQ(Plays().size(), 3u);
+}
+
+// A round's end sounds its own clip beside its vibration, won or lost, and not with the sound off.
+TEST_F(MSoundTest, ARoundsEndPlaysTheWinOrLossSoundUnlessTheSoundIsOff) {
+    std::unique_ptr<Engine::AudioClip> win = std::make_unique<Engine::AudioClip>(Beep(0.3f), "Win");
+    std::unique_ptr<Engine::AudioClip> loss = std::make_unique<Engine::AudioClip>(Beep(0.3f), "Loss");
+    config->Sounds[Configs::SoundTypes::RoundWin] = {win.get(), 0.8f};
+    config->Sounds[Configs::SoundTypes::RoundLose] = {loss.get(), 0.6f};
+    Place();
+    AppManagers::RoundVibrations feedback;
+    feedback.PlayRoundEnd(true);
+    feedback.PlayRoundEnd(false);
+    auto plays = Plays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].clip, "Win");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
+    EXPECT_EQ(plays[1].clip, "Loss");
+    EXPECT_FLOAT_EQ(plays[1].volume, 0.6f);
+
+    Data()->SoundEnabled = false;
+    Frames(1);
+    feedback.PlayRoundEnd(false);
+    EXPECT_EQ(Plays().size(), 2u);
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(PresentationContentTest, TheClickRoundAndMusicRecipesAreAudibleAndEveryVi
     for (auto& [type, p] : sounds.Music) clips.push_back(p.Clip.Get());
     ASSERT_TRUE(sounds.Sounds.contains(Configs::SoundTypes::UIButtonClick));
     ASSERT_TRUE(sounds.Music.contains(Configs::MusicTypes::DefaultMusic));
-    EXPECT_EQ(clips.size(), 4u);
+    // The click, the round's win and loss, the shot, the hit, a bot's death, the tower's
+    // destruction, and the music.
+    EXPECT_EQ(clips.size(), 8u);
     for (Engine::AudioClip* clip : clips) {
         ASSERT_NE(clip, nullptr);
         float peak = 0;

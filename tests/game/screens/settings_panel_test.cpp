@@ -1,11 +1,15 @@
 // The settings fold-out on the menu: folded at every show, the sound and vibration switches with
-// their icon colours, and a template without a sound button.
+// their icon colours, the volume sliders, and a template without a sound button.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+#include "framework/managers/managers.h"
+#include "game/presentation/msound.h"
 #include "game/config/mdata.h"
 #include "game/screens/uip_settings.h"
 #include "game/screens/uiw_round_end.h"
@@ -87,6 +91,52 @@ TEST_F(SettingsPanelTest, WithoutASoundButtonVibrationsStillSwitch) {
     EXPECT_EQ(Icon("VibrationBtn"), kDisabled);
     EXPECT_TRUE(In<UI::UIPSettings>("SafeArea/Opened/RateUsBtn").ActiveInHierarchy());
     EXPECT_TRUE(Btn<UI::UIPSettings>("SafeArea/Opened/RateUsBtn").IsInteractable());
+}
+
+TEST_F(SettingsPanelTest, TheVolumeSlidersShowAndSetTheStoredVolumesUnderTheSoundSwitch) {
+    BootToMenu();
+    Click("SettingsBtn");
+    auto slider = [this](const std::string& row) { return In<UI::UIPSettings>("SafeArea/Opened/Volumes/" + row + "/Slider").GetComponent<Engine::Slider>(); };
+    auto label = [this](const std::string& row) { return Text<UI::UIPSettings>("SafeArea/Opened/Volumes/" + row + "/Value"); };
+    auto* sound = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MSound>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FLOAT_EQ(slider("Music")->Value(), 1.0f);
+    EXPECT_EQ(label("Effects"), "100%");
+
+    slider("Music")->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Data()->MusicVolume.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(sound->MusicVolume.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(sound->EffectsVolume.Value(), 1.0f);
+    EXPECT_EQ(label("Music"), "50%");
+    slider("Effects")->Step(-3);
+    EXPECT_FLOAT_EQ(Data()->EffectsVolume.Value(), 0.7f);
+    EXPECT_FLOAT_EQ(sound->EffectsVolume.Value(), 0.7f);
+    EXPECT_EQ(label("Effects"), "70%");
+    // A volume set elsewhere (a loaded store) moves its slider.
+    Data()->MusicVolume = 0.25f;
+    EXPECT_FLOAT_EQ(slider("Music")->Value(), 0.25f);
+    EXPECT_EQ(label("Music"), "25%");
+
+    // The switch mutes both and leaves the volumes as they are.
+    Click("Opened/SoundBtn");
+    EXPECT_FALSE(sound->SoundEnabled.Value());
+    EXPECT_FALSE(sound->MusicEnabled.Value());
+    EXPECT_FLOAT_EQ(Data()->MusicVolume.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(Data()->EffectsVolume.Value(), 0.7f);
+}
+
+TEST_F(SettingsPanelTest, TheContrastSwitchFlipsTheColourBlindSafeSettingAndShowsIt) {
+    BootToMenu();
+    Click("SettingsBtn");
+    EXPECT_FALSE(Data()->ColourBlindSafe.Value());
+    const Engine::Color off = Icon("ContrastBtn");
+    Click("Opened/ContrastBtn");
+    EXPECT_TRUE(Data()->ColourBlindSafe.Value());
+    EXPECT_NE(Icon("ContrastBtn"), off);
+    EXPECT_EQ(Icon("ContrastBtn"), Icon("SoundBtn"));  // both on
+    Click("Opened/ContrastBtn");
+    EXPECT_FALSE(Data()->ColourBlindSafe.Value());
+    EXPECT_EQ(Icon("ContrastBtn"), off);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/time.h"
+#include "game/config/levels_config.h"
 #include "game/config/mconfig.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
@@ -40,6 +41,9 @@ protected:
         for (const char* key : {"PlayerLvlDmg", "PlayerLvlFireRate", "PlayerLvlHp", "PlayerLvlRegenHp"}) Store().SetInt(key, towerLevel);
         EXPECT_TRUE(Boot());
         EXPECT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
+        // These rounds measure the tower against the endless waves: an arena cleared after its
+        // configured waves would end them before the tower falls.
+        Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>()->Levels()->WavesToClear.clear();
         Game()->LaunchRound().Forget();
         EXPECT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
         Core::LevelData* level = Level();
