@@ -159,7 +159,10 @@ bool Boot(Engine::Runtime& runtime, const ArenaLayout& layout, GameRoundResult& 
         Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
         auto& levels = assets.Load<Configs::LevelsConfig>("configs/LevelsConfig.json");
         levels.Levels = {&assets.LoadTemplate(layout.levelTemplate)};
-        levels.Interval = {0, 0};  // the start's content check holds the interval to the list
+        // The start's content check holds the interval and the per-level entries to the list; the
+        // large arena plays as the first level does.
+        levels.Interval = {0, 0};
+        if (levels.WavesToClear.size() > 1) levels.WavesToClear.resize(1);
         store.SetInt("Level", 0);
     }
     const auto bootStart = FrameTimer::Clock::now();
