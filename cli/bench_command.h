@@ -1,8 +1,11 @@
 #pragma once
 // `quorrin bench`: whole-game frame cost with N live bots (headless and offscreen-rendered), boot
-// time and peak memory, against the same agents and bullets on the navigation and physics libraries
-// alone. Each scenario runs in a forked child so its peak memory is its own. Prints a table and,
-// with --out, writes the figures as JSON. Targets are printed beside the figures, never enforced.
+// and launch time and peak memory, against the same agents and bullets on the navigation and
+// physics libraries alone and against the crowd of agents alone. Each scenario runs in a forked
+// child so its peak memory is its own; the whole set runs `--runs` times, the scenarios of one run
+// back to back, so that every figure is a median over paired runs with its range. Prints a table
+// and, with --out, writes the figures as JSON. Targets are printed beside the figures, never
+// enforced.
 
 #include <string>
 #include <vector>
@@ -25,8 +28,13 @@ struct BenchOptions {
     std::string screenshots;               ///< folder for a PNG of each rendered run; empty: none
     int warmupFrames = 300;                ///< untimed frames after the bots first spawn
     int frames = 300;                      ///< timed frames per scenario
-    bool quick = false;                    ///< a short smoke run: few bots and frames
+    int runs = 5;                          ///< repetitions of the whole set of scenarios
+    std::string arena = "standard";        ///< "standard" (the first arena) or "large" (bench-only)
+    bool quick = false;                    ///< a short smoke run: few bots and frames, one run
     std::string out;                       ///< JSON file; empty: none
+    bool botsGiven = false;                ///< --bots was on the command line
+    bool runsGiven = false;                ///< --runs was on the command line
+    bool launchProbe = false;              ///< internal: be the process whose launch is timed
 };
 
 void AddBenchCommand(CLI::App& app, BenchOptions& options);

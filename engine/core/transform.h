@@ -54,6 +54,10 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
 
     const Mat4& LocalToWorld() const { return CachedWorld().matrix; }
+    /// Names the computation of the world placement now in use: it changes whenever the placement
+    /// may have changed (this transform's local values, or any parent's), so a reader that kept it
+    /// knows from one comparison that the object has not moved.
+    std::uint64_t WorldStamp() const { return CachedWorld().stamp; }
     const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return WorldToLocal().MultiplyPoint(world); }

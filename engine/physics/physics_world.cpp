@@ -105,12 +105,17 @@ btRigidBody* Body::AsRigid() const { return btRigidBody::upcast(object.get()); }
 }  // namespace PhysicsDetail
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Runtime& rt) : runtime(rt), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    explicit Impl(Runtime& rt)
+        : runtime(rt), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), query(&dispatcher, &queryBroadphase, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
         // Moving boxes are kept stretched by their half size along the way they move, so a body
         // walking at a few metres per second is re-sorted in the broadphase every few steps instead
         // of every step (the narrow phase still decides every contact).
         broadphase.setVelocityPrediction(1);
+        // The query world is never stepped: moving one of its bodies only updates its box in the
+        // tree (the pair search a move would start is deferred to a step that never comes).
+        queryBroadphase.setVelocityPrediction(1);
+        queryBroadphase.m_deferedcollide = true;
     }
     ~Impl() {
         for (auto& [key, body] : bodies) Detach(*body);
@@ -118,7 +123,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Detach(Body& b) {
-        if (auto* rb = b.AsRigid()) world.removeRigidBody(rb);
+        if (b.detectOnly) query.removeCollisionObject(b.object.get());
+        else if (auto* rb = b.AsRigid()) world.removeRigidBody(rb);
         else world.removeCollisionObject(b.object.get());
     }
 
@@ -132,18 +138,25 @@ struct PhysicsWorld::Impl {
             rb->_angularVelocity = FromBt(b.AsRigid()->getAngularVelocity());
         }
         Detach(b);
-        std::erase_if(pairs, [&](auto& kv) { return kv.second.a == b.serial || kv.second.b == b.serial; });
+        // Its contacts leave `pairs` at the end of the flush, in one pass for every removed body:
+        // a pass per body was removed bodies x contacts in a crowd where bullets and bots die every step.
+        removedSerials.insert(b.serial);
         bySerial.erase(b.serial);
         Unlist(b);
         bodies.erase(it);
     }
 
+    std::vector<Body*>& ListOf(BodyList kind) { return lists[static_cast<int>(kind)]; }
+
     void List(Body& b) {
+        b.listKind = b.detectOnly ? BodyList::DetectOnly : b.motionKind == Motion::Static ? BodyList::Static : BodyList::Moving;
+        std::vector<Body*>& list = ListOf(b.listKind);
         b.listIndex = list.size();
         list.push_back(&b);
     }
 
     void Unlist(Body& b) {
+        std::vector<Body*>& list = ListOf(b.listKind);
         Body* last = list.back();
         list[b.listIndex] = last;
         last->listIndex = b.listIndex;
@@ -167,6 +180,7 @@ struct PhysicsWorld::Impl {
         Body& b = *body;
         b.serial = nextSerial++;
         b.owner = o.Id();
+        b.sceneObject = &o;
         b.rigidBody = rb;
         b.motionKind = !rb ? Motion::Static : (rb->IsKinematic() ? Motion::Kinematic : Motion::Dynamic);
         const Vec3 pos = o.GetTransform().Position();
@@ -190,6 +204,8 @@ struct PhysicsWorld::Impl {
         b.trigger = triggers > 0 && triggers == static_cast<int>(cols.size());
         if (triggers > 0 && !b.trigger)
             Log::Warning("Physics: " + o.Path() + " mixes trigger and solid colliders; the object acts as solid.", &o);
+        // A trigger is what finds detect-only bodies, so a trigger body stays simulated.
+        b.detectOnly = b.motionKind == Motion::Kinematic && rb->IsDetectOnly() && !b.trigger && !children.empty();
 
         btCollisionShape* shape = nullptr;
         if (children.size() == 1 && Near(children[0].p, Vec3{}) && Near(children[0].r, Quat::Identity())) {
@@ -212,7 +228,7 @@ struct PhysicsWorld::Impl {
 
         const btTransform start = Pose(pos, rot);
         Groups(b.motionKind, b.trigger, b.group, b.mask);
-        if (b.motionKind == Motion::Static) {
+        if (b.motionKind == Motion::Static || b.detectOnly) {
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(shape);
             obj->setWorldTransform(start);
@@ -244,7 +260,9 @@ struct PhysicsWorld::Impl {
         }
         if (b.trigger) b.object->setCollisionFlags(b.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         b.object->setUserPointer(&b);
-        if (auto* r = b.AsRigid()) {
+        if (b.detectOnly) {
+            query.addCollisionObject(b.object.get(), b.group, b.mask);
+        } else if (auto* r = b.AsRigid()) {
             world.addRigidBody(r, b.group, b.mask);
             if (!rb->UseGravity()) r->setGravity(btVector3(0, 0, 0));
             if (rb->_pendingForce.SqrLength() > 0) {
@@ -256,6 +274,7 @@ struct PhysicsWorld::Impl {
         }
         b.lastPosition = b.stepStartPosition = pos;
         b.lastRotation = b.stepStartRotation = rot;
+        b.poseStamp = o.GetTransform().WorldStamp();
         bySerial[b.serial] = &b;
         std::unique_ptr<Body>& slot = bodies[o.Id().Packed()];
         if (slot) Unlist(*slot);
@@ -275,38 +294,61 @@ struct PhysicsWorld::Impl {
                 if (o && !o->IsDestroyRequested() && o->IsInScene() && o->ActiveInHierarchy()) Build(*o);
             }
         }
+        if (removedSerials.empty()) return;
+        // A rebuilt body has a new serial, so a removed serial's contacts are all stale.
+        std::erase_if(pairs, [&](auto& kv) { return removedSerials.count(kv.second.a) || removedSerials.count(kv.second.b); });
+        removedSerials.clear();
     }
 
     // Static and kinematic bodies follow their objects; dynamic ones follow only when code moved them.
+    // A transform whose world stamp is unchanged has not moved: only the others are read. Detect-only
+    // bodies matter only to triggers, so they are brought up to date only while a trigger exists.
     void ReadPoses() {
-        for (Body* bp : list) {
-            Body& b = *bp;
-            auto* o = static_cast<SceneObject*>(Object::Resolve(b.owner));
-            if (!o) continue;
-            const Vec3 p = o->GetTransform().Position();
-            const Quat r = o->GetTransform().Rotation();
-            const bool moved = !Near(p, b.lastPosition) || !Near(r, b.lastRotation);
-            if (b.motionKind == Motion::Static) {
-                if (moved) b.object->setWorldTransform(Pose(p, r));
-            } else if (b.motionKind == Motion::Kinematic) {
-                b.motion->setWorldTransform(Pose(p, r));
-            } else if (moved) {
-                btRigidBody* rb = b.AsRigid();
-                rb->setCenterOfMassTransform(Pose(p, r));
-                b.motion->setWorldTransform(Pose(p, r));
-                rb->activate(true);
-            }
-            b.lastPosition = b.stepStartPosition = p;
-            b.lastRotation = b.stepStartRotation = r;
+        for (Body* b : ListOf(BodyList::Static)) ReadPose(*b);
+        for (Body* b : ListOf(BodyList::Moving)) ReadPose(*b);
+        if (!HasTrigger()) return;
+        for (Body* b : ListOf(BodyList::DetectOnly)) ReadPose(*b);
+    }
+
+    bool HasTrigger() const {
+        for (BodyList kind : {BodyList::Static, BodyList::Moving})
+            for (const Body* b : lists[static_cast<int>(kind)])
+                if (b->trigger) return true;
+        return false;
+    }
+
+    void ReadPose(Body& b) {
+        const Transform& t = b.sceneObject->GetTransform();
+        const std::uint64_t stamp = t.WorldStamp();
+        // Unmoved since the last read (a kinematic body's motion state still holds that pose).
+        if (stamp == b.poseStamp) return;
+        b.poseStamp = stamp;
+        const Vec3 p = t.Position();
+        const Quat r = t.Rotation();
+        const bool moved = !Near(p, b.lastPosition) || !Near(r, b.lastRotation);
+        if (b.motionKind == Motion::Static) {
+            if (moved) b.object->setWorldTransform(Pose(p, r));
+        } else if (b.detectOnly) {
+            // As a kinematic body takes its pose every step, however little it moved.
+            b.object->setWorldTransform(Pose(p, r));
+            query.updateSingleAabb(b.object.get());
+        } else if (b.motionKind == Motion::Kinematic) {
+            b.motion->setWorldTransform(Pose(p, r));
+        } else if (moved) {
+            btRigidBody* rb = b.AsRigid();
+            rb->setCenterOfMassTransform(Pose(p, r));
+            b.motion->setWorldTransform(Pose(p, r));
+            rb->activate(true);
         }
+        b.lastPosition = b.stepStartPosition = p;
+        b.lastRotation = b.stepStartRotation = r;
     }
 
     void WritePoses() {
-        for (Body* bp : list) {
+        for (Body* bp : ListOf(BodyList::Moving)) {
             Body& b = *bp;
             if (b.motionKind != Motion::Dynamic || !b.object->isActive()) continue;
-            auto* o = static_cast<SceneObject*>(Object::Resolve(b.owner));
-            if (!o) continue;
+            SceneObject* o = b.sceneObject;
             const btTransform& t = b.object->getWorldTransform();
             b.lastPosition = FromBt(t.getOrigin());
             b.lastRotation = FromBt(t.getRotation());
@@ -369,9 +411,25 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Before the step: which detect-only bodies the triggers touch where everything stands now.
+    void FindTouching() {
+        touching.clear();
+        if (ListOf(BodyList::DetectOnly).empty()) return;
+        // A kinematic body takes its pose from its motion state when the step starts; it is taken
+        // here first so that the query sees what the simulation will see.
+        for (Body* b : ListOf(BodyList::Moving))
+            if (b->trigger && b->motionKind == Motion::Kinematic) {
+                btTransform t;
+                b->motion->getWorldTransform(t);
+                b->object->setWorldTransform(t);
+            }
+        ContactFinder::Touching(query, dispatcher, world.getDispatchInfo(), ListOf(BodyList::Moving), ListOf(BodyList::Static), touching);
+    }
+
     void Contacts() {
         std::unordered_map<std::uint64_t, Pair> now;
-        ContactFinder::Collect(world, dispatcher, bySerial, now);
+        btCollisionWorld* detect = ListOf(BodyList::DetectOnly).empty() ? nullptr : &query;
+        ContactFinder::Collect(world, dispatcher, detect, ListOf(BodyList::Moving), touching, now);
         std::vector<Delivery> list;
         for (auto& [key, p] : now)
             if (!pairs.count(key)) AddDeliveries(list, p, true);
@@ -392,12 +450,16 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
+    btDbvtBroadphase queryBroadphase;
+    btCollisionWorld query;  // the detect-only bodies
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by owner object
-    std::vector<Body*> list;  // the same bodies, walked by the per-step passes without chasing map nodes
+    std::vector<Body*> lists[3];  // the same bodies by BodyList, walked by the per-step passes without chasing map nodes
     std::unordered_map<std::uint32_t, Body*> bySerial;
     std::vector<ObjectId> dirty;
     std::unordered_set<std::uint64_t> dirtySet;
     std::unordered_map<std::uint64_t, Pair> pairs;  // trigger contacts of the last step
+    std::unordered_set<std::uint32_t> removedSerials;  // bodies removed in the flush under way
+    std::vector<Pair> touching;                     // detect-only bodies touched at this step's start
     std::uint32_t nextSerial = 1;
     std::int64_t steps = 0;
     bool stepping = false;
@@ -452,6 +514,7 @@ void PhysicsWorld::Step(float dt) {
     try {
         m.Flush();
         m.ReadPoses();
+        m.FindTouching();
         m.world.stepSimulation(dt, 1, dt);
         ++m.steps;
         m.WritePoses();
@@ -486,6 +549,21 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     Callback cb(from, to);
     cb.triggers = hitTriggers;
     _impl->world.rayTest(from, to, cb);
+    if (!_impl->ListOf(BodyList::DetectOnly).empty()) {
+        // Detect-only bodies are solid to rays; their poses may be a step old when no trigger
+        // asked for them.
+        for (Body* b : _impl->ListOf(BodyList::DetectOnly)) _impl->ReadPose(*b);
+        Callback detect(from, to);
+        detect.triggers = hitTriggers;
+        _impl->query.rayTest(from, to, detect);
+        if (detect.hasHit() && (!cb.hasHit() || detect.m_closestHitFraction < cb.m_closestHitFraction)) {
+            cb.m_collisionObject = detect.m_collisionObject;
+            cb.m_closestHitFraction = detect.m_closestHitFraction;
+            cb.m_hitPointWorld = detect.m_hitPointWorld;
+            cb.m_hitNormalWorld = detect.m_hitNormalWorld;
+            cb.child = detect.child;
+        }
+    }
     if (!cb.hasHit()) return false;
     auto* body = static_cast<Body*>(cb.m_collisionObject->getUserPointer());
     if (!body || body->colliders.empty()) return false;

@@ -11,6 +11,7 @@ namespace Engine {
 ENGINE_REFLECT(RigidBody, "Engine.RigidBody") {
     r.Field("_mass", &RigidBody::_mass)
         .Field("_isKinematic", &RigidBody::_isKinematic)
+        .Field("_detectOnly", &RigidBody::_detectOnly)
         .Field("_useGravity", &RigidBody::_useGravity)
         .Field("_drag", &RigidBody::_drag)
         .Field("_angularDrag", &RigidBody::_angularDrag);
@@ -57,6 +58,12 @@ void RigidBody::SetMass(float mass) {
 void RigidBody::SetIsKinematic(bool kinematic) {
     if (kinematic == _isKinematic) return;
     _isKinematic = kinematic;
+    SettingsChanged();
+}
+
+void RigidBody::SetDetectOnly(bool detectOnly) {
+    if (detectOnly == _detectOnly) return;
+    _detectOnly = detectOnly;
     SettingsChanged();
 }
 

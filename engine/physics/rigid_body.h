@@ -2,6 +2,13 @@
 // A simulated body: the colliders on its object (and on children without a body of their own) give
 // it its shape. Dynamic bodies write their pose to the object after each fixed step; kinematic ones
 // follow the object's transform and push dynamic bodies out of the way.
+//
+// A kinematic body may be detect-only: it pushes nothing and nothing collides with it, but triggers
+// find it as they find any kinematic body (the same enter and exit contacts, swept fast triggers
+// included) and rays hit it where its object stands. The world keeps such bodies out of the
+// simulation, reads their poses only in steps that have a trigger and only from objects that moved,
+// and never tests them against each other: a crowd of them costs little while no trigger flies. A
+// body of trigger colliders cannot be detect-only (it is what finds them).
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -17,6 +24,9 @@ public:
     void SetMass(float mass);
     bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool kinematic);
+    /// Only triggers and rays reach this body (see above); it has an effect only while kinematic.
+    bool IsDetectOnly() const { return _detectOnly; }
+    void SetDetectOnly(bool detectOnly);
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool use);
     /// Linear drag per second (0: none); the velocity loses drag × dt of itself each step.
@@ -56,6 +66,7 @@ private:
 
     float _mass = 1;
     bool _isKinematic = false;
+    bool _detectOnly = false;
     bool _useGravity = true;
     float _drag = 0;
     float _angularDrag = 0.05f;

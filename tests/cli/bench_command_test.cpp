@@ -126,6 +126,49 @@ TEST_F(BenchCommand, RenderedRowsRunAtTheirSizeWithTheRenderingSplitAndAScreensh
     EXPECT_EQ(Stdout().find("| game, headless"), std::string::npos);
 }
 
+TEST_F(BenchCommand, RepeatedRunsGiveEachRowItsMedianAndRangeBesideTheCrowdAloneAndTheLaunchTime) {
+    const fs::path out = dir / "bench.json";
+    ASSERT_EQ(Run("bench --quick --runs 2 --arena large --out '" + out.string() + "'"), 0) << Stdout();
+    std::ifstream in(out);
+    const json report = json::parse(in);
+    EXPECT_EQ(report.at("settings").at("runs").get<int>(), 2);
+    EXPECT_EQ(report.at("settings").at("arena").get<std::string>(), "large");
+
+    for (const char* kind : {"game", "raw", "crowd"}) {
+        const json& rows = report.at(kind);
+        // The two quick counts, and for the game the rendered run.
+        ASSERT_EQ(rows.size(), std::string(kind) == "game" ? 3u : 2u) << kind;
+        for (const json& row : rows) {
+            SCOPED_TRACE(std::string(kind) + ": " + row.dump());
+            ASSERT_TRUE(row.at("ok").get<bool>());
+            const json& runs = row.at("runs");
+            ASSERT_EQ(runs.size(), 2u);
+            const double a = runs[0]["frame"]["median_ms"].get<double>(), b = runs[1]["frame"]["median_ms"].get<double>();
+            EXPECT_DOUBLE_EQ(row["frame"]["median_ms"].get<double>(), (a + b) / 2);  // the median of two runs
+            const json& range = row.at("range").at("median_ms");
+            EXPECT_DOUBLE_EQ(range.at("min").get<double>(), std::min(a, b));
+            EXPECT_DOUBLE_EQ(range.at("max").get<double>(), std::max(a, b));
+            EXPECT_DOUBLE_EQ(row["frame"]["max_ms"].get<double>(),
+                             std::max(runs[0]["frame"]["max_ms"].get<double>(), runs[1]["frame"]["max_ms"].get<double>()));
+        }
+    }
+    for (const json& row : report.at("crowd")) EXPECT_EQ(row.at("bullets").get<int>(), 0);  // nothing but the agents
+    for (const json& row : report.at("overhead")) {
+        EXPECT_GT(row.at("over_crowd").get<double>(), 0);
+        EXPECT_LE(row.at("paired").at("min").get<double>(), row.at("paired").at("max").get<double>());
+    }
+    const json& launch = report.at("launch");
+    ASSERT_EQ(launch.at("runs").size(), 2u);  // one fresh process per run
+    EXPECT_GT(launch.at("median_ms").get<double>(), 0);
+    EXPECT_NE(Stdout().find("| crowd alone"), std::string::npos);
+    EXPECT_NE(Stdout().find("launch of a fresh process"), std::string::npos);
+}
+
+TEST_F(BenchCommand, AnUnknownArenaIsRefusedBeforeAnythingRuns) {
+    EXPECT_EQ(Run("bench --quick --arena huge"), 2);
+    EXPECT_EQ(Stdout().find("| game, headless"), std::string::npos);
+}
+
 TEST_F(BenchCommand, BadOptionsAreRefusedBeforeAnythingRuns) {
     for (const char* args : {"bench --frames 0", "bench --bots -5", "bench --render-bots x", "bench --render 500", "bench --render 0@540x960",
                              "bench --render 5@540x960x3"}) {

@@ -4,8 +4,11 @@
 #include <time.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <random>
 
+#include "engine/assets/asset_database.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/main_loop.h"
@@ -20,6 +23,7 @@
 #include "framework/ui/ui_manager.h"
 #include "game/app/app_boot.h"
 #include "game/app/app_core.h"
+#include "game/config/levels_config.h"
 #include "game/game_types.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
@@ -68,8 +72,28 @@ bool StepUntil(Engine::MainLoop& loop, const std::function<bool()>& done, int ma
     return done();
 }
 
+// Where the bench puts the bots it adds in an arena that asks for it: evenly by area between the
+// layout's radii around its ring centre, from a generator of its own (the game's global one keeps
+// its sequence).
+class Placement {
+public:
+    explicit Placement(const ArenaLayout& layout) : _layout(layout) {}
+    bool Active() const { return _layout.benchPlacesBots; }
+    Engine::Vec3 Next() {
+        std::uniform_real_distribution<float> unit(0, 1);
+        const float angle = unit(_random) * 6.2831853f;
+        const float r0 = _layout.ringMin, r1 = _layout.ringMax;
+        const float radius = std::sqrt(r0 * r0 + unit(_random) * (r1 * r1 - r0 * r0));
+        return _layout.ringCentre + Engine::Vec3{std::cos(angle) * radius, 0, std::sin(angle) * radius};
+    }
+
+private:
+    const ArenaLayout& _layout;
+    std::mt19937 _random{12345};
+};
+
 // Refills the tower and tops the bot count up to `target`; returns the live count before spawning.
-int HoldRound(Core::LevelData& level, int target, std::size_t& next) {
+int HoldRound(Core::LevelData& level, int target, std::size_t& next, Placement& placement) {
     if (Components::CPlayer* tower = level.Player())
         if (Components::CHealth* health = tower->Health()) {
             health->MaxHp = 1.0e9f;
@@ -80,7 +104,11 @@ int HoldRound(Core::LevelData& level, int target, std::size_t& next) {
     const int live = static_cast<int>(spawner->SpawnedBots().size());
     for (int i = live; i < target; ++i) {
         const BotUnitType type = kMix[next++ % kMix.size()];
-        spawner->Spawn(type)->Init(type, level.CurrentWaveData());
+        Components::CBot* bot = spawner->Spawn(type);
+        bot->Init(type, level.CurrentWaveData());
+        // Moved in the frame it was made, as the spawner itself moves it: its agent joins the crowd
+        // there at the next navigation update.
+        if (placement.Active()) bot->GetTransform().SetPosition(placement.Next());
     }
     return live;
 }
@@ -116,25 +144,44 @@ int LiveBullets(Engine::World& world) {
     return n;
 }
 
+// Boots to the main menu as a returning player (both tutorials done, so the menu is interactive and
+// the round is plain); false with `error` set when it never opens.
+bool Boot(Engine::Runtime& runtime, const ArenaLayout& layout, GameRoundResult& r) {
+    Engine::MainLoop& loop = runtime.Loop();
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
+    store.SetInt("TutorialCompleted", 1);
+    store.SetInt("TutorialMenuCompleted", 1);
+    // Idempotent: `quorrin bench` registered at start, the benchmark program did not.
+    RegisterGameTypes();
+    if (layout.levelTemplate != LayoutOf(Arena::Standard).levelTemplate) {
+        // A bench-only arena: the level list the main scene will read holds it alone (the asset is
+        // loaded once and shared, so the game sees this list).
+        Engine::AssetDatabase& assets = runtime.Service<Engine::AssetDatabase>();
+        auto& levels = assets.Load<Configs::LevelsConfig>("configs/LevelsConfig.json");
+        levels.Levels = {&assets.LoadTemplate(layout.levelTemplate)};
+        // The start's content check holds the interval and the per-level entries to the list; the
+        // large arena plays as the first level does.
+        levels.Interval = {0, 0};
+        if (levels.WavesToClear.size() > 1) levels.WavesToClear.resize(1);
+        store.SetInt("Level", 0);
+    }
+    const auto bootStart = FrameTimer::Clock::now();
+    AppCore::AppBoot::Start(runtime);
+    if (!StepUntil(loop, [] { return CurrentWindowName() == "UIWMain"; }, 600, &r.bootFrames)) {
+        r.error = loop.Failed() ? loop.Failure() : "the main menu never opened";
+        return false;
+    }
+    r.bootMs = std::chrono::duration<double, std::milli>(FrameTimer::Clock::now() - bootStart).count();
+    return true;
+}
+
 GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     GameRoundResult r;
     Engine::MainLoop& loop = runtime.Loop();
     runtime.Service<Engine::Platform>();  // opens the offscreen window of a rendered run
     if (s.rendered) runtime.Service<Engine::Renderer>();
-    // A returning player: both tutorials done, so the menu is interactive and the round is plain.
-    Engine::KeyValueStore& store = Engine::KeyValueStore::Current();
-    store.SetInt("TutorialCompleted", 1);
-    store.SetInt("TutorialMenuCompleted", 1);
-
-    // Idempotent: `quorrin bench` registered at start, the benchmark program did not.
-    RegisterGameTypes();
-    const auto bootStart = FrameTimer::Clock::now();
-    AppCore::AppBoot::Start(runtime);
-    if (!StepUntil(loop, [] { return CurrentWindowName() == "UIWMain"; }, 600, &r.bootFrames)) {
-        r.error = loop.Failed() ? loop.Failure() : "the main menu never opened";
-        return r;
-    }
-    r.bootMs = std::chrono::duration<double, std::milli>(FrameTimer::Clock::now() - bootStart).count();
+    const ArenaLayout& layout = LayoutOf(s.arena);
+    if (!Boot(runtime, layout, r)) return r;
 
     auto* menu = runtime.GetWorld().FindObjectOfType<UI::UIWMain>();
     Engine::Transform* play = menu ? menu->GetTransform().Find("SafeArea/PlayButton") : nullptr;
@@ -163,8 +210,9 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     }
     const int killsBefore = level->KillCounter.Value();
     std::size_t next = 0;
+    Placement placement(layout);
     for (int i = 0; i < s.warmupFrames; ++i) {
-        HoldRound(*level, s.bots, next);
+        HoldRound(*level, s.bots, next, placement);
         loop.RunFrame(kFrame);
     }
     FrameTimer timer;
@@ -174,7 +222,7 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
     const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < s.frames; ++i) {
         // Topping up is the benchmark's own work: it stays outside the timed frame.
-        botSum += HoldRound(*level, s.bots, next);
+        botSum += HoldRound(*level, s.bots, next, placement);
         timer.Begin();
         loop.RunFrame(kFrame);
         timer.End();
@@ -197,7 +245,7 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
         r.render = split;
     }
     if (s.rendered && !s.screenshot.empty()) {
-        HoldRound(*level, s.bots, next);
+        HoldRound(*level, s.bots, next, placement);
         auto& renderer = runtime.Service<Engine::Renderer>();
         renderer.CaptureNextFrame();
         loop.RunFrame(kFrame);
@@ -216,6 +264,27 @@ GameRoundResult Run(const GameRoundSettings& s, Engine::Runtime& runtime) {
 }
 
 }  // namespace
+
+double BootToMenu(std::string& error, const std::function<void(double)>& atMenu) {
+    const bool logWas = Engine::Log::Enabled();
+    Engine::Log::SetEnabled(false);
+    GameRoundResult r;
+    bool ok = false;
+    {
+        Engine::Runtime runtime;
+        try {
+            ok = Boot(runtime, LayoutOf(Arena::Standard), r);
+            if (ok && atMenu) atMenu(r.bootMs);
+        } catch (const Engine::Error& e) {
+            r.error = e.what();
+        }
+        runtime.GetWorld().Shutdown();
+    }
+    AppCore::AppCore::ResetForNewRun();
+    Engine::Log::SetEnabled(logWas);
+    error = r.error;
+    return ok ? r.bootMs : -1;
+}
 
 GameRoundResult RunGameRound(const GameRoundSettings& settings) {
     const bool logWas = Engine::Log::Enabled();

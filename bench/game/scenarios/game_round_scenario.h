@@ -5,8 +5,10 @@
 // ends; bots the tower kills are replaced through the level's BotSpawner with the current wave's row,
 // so the count stays at the target and the death, drop and pack paths keep running.
 
+#include <functional>
 #include <string>
 
+#include "bench/game/scenarios/bench_arena.h"
 #include "bench/game/scenarios/frame_stats.h"
 
 namespace Quorrin::Bench {
@@ -18,6 +20,7 @@ struct GameRoundSettings {
     bool rendered = false;     ///< render every frame into a window on SDL's offscreen driver
     int width = 540;           ///< the rendered window's size in pixels
     int height = 960;
+    Arena arena = Arena::Standard;
     std::string screenshot;    ///< rendered runs: a PNG of one more frame after the timed ones (empty: none)
 };
 
@@ -46,6 +49,12 @@ struct GameRoundResult {
     int killsDuringRun = 0;        ///< bots the tower killed during warm-up and timing
     RenderSplit render;            ///< rendered runs only
 };
+
+/// Boots the real content headless in a fresh runtime as a returning player and steps until the
+/// main menu is the current window, then calls `atMenu` with the boot's wall time (before the
+/// runtime is torn down); returns that time in milliseconds, or a negative value (with `error` set)
+/// when the menu never opened. `quorrin bench` times a whole process launched to this point.
+double BootToMenu(std::string& error, const std::function<void(double bootMs)>& atMenu = {});
 
 /// Runs one scenario in a fresh runtime of this process. Game statics are reset afterwards, so
 /// several runs may follow each other (the bench command still forks one process per run to

@@ -24,8 +24,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kBulletSpeed = 25;     // the tower bullet: 50 N·s on 2 kg
 constexpr float kBulletLifetime = 5;   // seconds
 constexpr float kAttackDistance = 4;   // metres from the tower where agents stop
-const Engine::Vec3 kTower{0, 0, -2};    // the first arena's tower and spawn point
-const Engine::Vec3 kSpawnPoint{0, 0, 10};
 
 // The bench's bot mix with each kind's navigation and body settings, as in the bot templates: fast
 // bots aim 10 m past the tower and never stop there.
@@ -49,6 +47,7 @@ struct Counters {
 // shooting systems are.
 class Director : public Engine::Behaviour {
 public:
+    Engine::Vec3 tower;
     int target = 0;
     std::vector<Engine::Handle<Engine::NavAgent>> agents;
     std::vector<Engine::Handle<Engine::NavAgent>> stoppers;  // the kinds that stop at attack distance
@@ -64,13 +63,13 @@ protected:
         for (const auto& handle : stoppers) {
             Engine::NavAgent* agent = handle.Get();
             if (!agent || agent->IsStopped()) continue;
-            const Engine::Vec3 d = agent->GetTransform().Position() - kTower;
+            const Engine::Vec3 d = agent->GetTransform().Position() - tower;
             if (d.x * d.x + d.z * d.z <= kAttackDistance * kAttackDistance) agent->Stop();
         }
         while (LiveCount() < target && !agents.empty()) {
             Engine::NavAgent* aim = agents[_next++ % agents.size()].Get();
             if (!aim) continue;
-            const Engine::Vec3 from = kTower + Engine::Vec3{0, 1.75f, 0};
+            const Engine::Vec3 from = tower + Engine::Vec3{0, 1.75f, 0};
             Engine::Vec3 dir = aim->GetTransform().Position() + Engine::Vec3{0, 0.85f, 0} - from;
             const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
             if (length < 1e-3f) continue;
@@ -101,9 +100,10 @@ private:
     std::size_t _next = 0;
 };
 
-Engine::SceneObject* Box(Engine::World& world, Engine::Transform* parent, const char* name, Engine::Vec3 at, Engine::Vec3 size, bool obstacle) {
+Engine::SceneObject* Box(Engine::World& world, Engine::Transform* parent, const char* name, const ArenaBox& box, bool obstacle) {
     Engine::SceneObject* o = world.CreateObject(name, parent);
-    o->GetTransform().SetPosition(at);
+    o->GetTransform().SetPosition(box.centre);
+    const Engine::Vec3 size = box.size;
     auto* source = o->AddComponent<Engine::NavMeshSource>();
     source->SetShape(obstacle ? Engine::NavShape::Box : Engine::NavShape::Plane);
     source->SetArea(obstacle ? Engine::NavArea::Obstacle : Engine::NavArea::Walkable);
@@ -122,33 +122,43 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
         Engine::Runtime runtime;
         Engine::World& world = runtime.GetWorld();
         Engine::MainLoop& loop = runtime.Loop();
+        const ArenaLayout& layout = LayoutOf(s.arena);
         Engine::SceneObject* arena = world.CreateObject("Arena");
-        // The first arena's floor and obstacles; the tower is a collider without a navigation footprint.
-        Box(world, &arena->GetTransform(), "Floor", {0, 0, 6}, {22, 0, 30}, false);
-        Box(world, &arena->GetTransform(), "Obstacle", {-4, 0.6f, 3}, {3, 1.2f, 1.5f}, true);
-        Box(world, &arena->GetTransform(), "Obstacle", {4, 0.6f, 3}, {3, 1.2f, 1.5f}, true);
-        Box(world, &arena->GetTransform(), "Obstacle", {0, 0.75f, 8}, {2, 1.5f, 2}, true);
-        Engine::SceneObject* tower = world.CreateObject("Tower");
-        tower->GetTransform().SetPosition(kTower + Engine::Vec3{0, 1, 0});
-        tower->AddComponent<Engine::BoxCollider>()->SetSize({1.6f, 2, 1.6f});
+        // The arena's floor and obstacles; the tower is a collider without a navigation footprint.
+        Box(world, &arena->GetTransform(), "Floor", layout.floor, false);
+        for (const ArenaBox& rock : layout.obstacles) Box(world, &arena->GetTransform(), "Obstacle", rock, true);
+        if (s.physics) {
+            Engine::SceneObject* tower = world.CreateObject("Tower");
+            tower->GetTransform().SetPosition(layout.tower + Engine::Vec3{0, 1, 0});
+            tower->AddComponent<Engine::BoxCollider>()->SetSize({1.6f, 2, 1.6f});
+        }
         Engine::NavMesh::Build(*arena);
 
         auto* director = world.CreateObject("Director")->AddComponent<Director>();
-        director->target = s.bullets;
+        director->tower = layout.tower;
+        director->target = s.physics ? s.bullets : 0;
         for (int i = 0; i < s.agents; ++i) {
-            // The game's spawn ring: 6 to 8 m around the spawn point.
+            // The game's spawn ring (6 to 8 m around the spawn point), or the large arena's 8 to 45 m
+            // around the tower, evenly by area.
             const float angle = static_cast<float>(i) * 2.399963f;  // golden angle: no two share a spot
-            const float radius = 6.0f + static_cast<float>(i % 5) * 0.5f;
+            float radius = layout.ringMin + static_cast<float>(i % 5) * 0.25f * (layout.ringMax - layout.ringMin);
+            if (layout.benchPlacesBots) {
+                const float u = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
+                radius = std::sqrt(layout.ringMin * layout.ringMin + u * (layout.ringMax * layout.ringMax - layout.ringMin * layout.ringMin));
+            }
             const Engine::Vec3 dir{std::cos(angle), 0, std::sin(angle)};
             Engine::SceneObject* a = world.CreateObject("Agent");
-            a->GetTransform().SetPosition(kSpawnPoint + dir * radius);
-            auto* body = a->AddComponent<Engine::RigidBody>();
-            body->SetIsKinematic(true);
-            body->SetUseGravity(false);
+            a->GetTransform().SetPosition(layout.ringCentre + dir * radius);
             const AgentKind& kind = *kMix[i % std::size(kMix)];
-            auto* box = a->AddComponent<Engine::BoxCollider>();
-            box->SetCenter(kind.boxCenter);
-            box->SetSize(kind.boxSize);
+            if (s.physics) {
+                auto* body = a->AddComponent<Engine::RigidBody>();
+                body->SetIsKinematic(true);
+                body->SetDetectOnly(true);  // as in the bot templates: only bullets reach them
+                body->SetUseGravity(false);
+                auto* box = a->AddComponent<Engine::BoxCollider>();
+                box->SetCenter(kind.boxCenter);
+                box->SetSize(kind.boxSize);
+            }
             auto* agent = a->AddComponent<Engine::NavAgent>();
             agent->SetSpeed(kind.speed);
             agent->SetAcceleration(12);
@@ -158,7 +168,8 @@ RawLibrariesResult RunRawLibraries(const RawLibrariesSettings& s) {
             agent->SetStoppingDistance(0.2f);
             agent->SetAvoidance(Engine::NavAvoidance::Medium);
             const Engine::Vec3 start = a->GetTransform().Position();
-            agent->SetDestination(kind.fast ? kTower + (kTower - start).Normalized() * kFastOvershoot : kTower);
+            const Engine::Vec3 tower = layout.tower;
+            agent->SetDestination(kind.fast ? tower + (tower - start).Normalized() * kFastOvershoot : tower);
             director->agents.emplace_back(agent);
             if (!kind.fast) director->stoppers.emplace_back(agent);
         }
