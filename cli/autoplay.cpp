@@ -336,7 +336,7 @@ const std::vector<std::string>& UpgradePolicies() {
 
 const std::vector<std::string>& RoundColumns() {
     static const std::vector<std::string> columns{"level", "policy", "speed", "seed", "round", "arena", "waves", "kills", "money", "gems",
-                                                  "seconds", "menu_upgrades", "round_upgrades", "damage", "firerate", "hp", "regenhp", "capped"};
+                                                  "seconds", "menu_upgrades", "round_upgrades", "damage", "firerate", "hp", "regenhp", "capped", "won"};
     return columns;
 }
 
@@ -394,9 +394,9 @@ int RunAutoplay(std::uint64_t seed) {
                     const auto it = s.byStat.find(name);
                     return it == s.byStat.end() ? 0 : it->second;
                 };
-                std::printf("round,%s,%d,%s,%d,%d,%d,%d,%.3f,%d,%d,%d,%d,%d,%d,%d\n", key.c_str(), round, s.arena.c_str(), s.waves, s.kills, s.money,
+                std::printf("round,%s,%d,%s,%d,%d,%d,%d,%.3f,%d,%d,%d,%d,%d,%d,%d,%d\n", key.c_str(), round, s.arena.c_str(), s.waves, s.kills, s.money,
                             s.gems, s.seconds, menuUpgrades - menuBefore, s.upgrades, stat("Damage"), stat("FireRate"), stat("Hp"), stat("RegenHp"),
-                            s.capped ? 1 : 0);
+                            s.capped ? 1 : 0, s.won ? 1 : 0);
                 for (std::size_t i = 0; i < waves.size(); ++i) {
                     const WaveRow& w = waves[i];
                     // Cleared: every bot of the wave died, and the next wave began (so no more of them were coming).

@@ -27,7 +27,7 @@ std::map<std::string, std::string> RoundRow(const std::string& args) {
     const CliTest::Result r = Quorrin("play --headless --autoplay --csv --quiet " + args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> columns{"kind", "level", "policy", "speed", "seed", "round", "arena", "waves", "kills", "money", "gems",
-                                           "seconds", "menu_upgrades", "round_upgrades", "damage", "firerate", "hp", "regenhp", "capped"};
+                                           "seconds", "menu_upgrades", "round_upgrades", "damage", "firerate", "hp", "regenhp", "capped", "won"};
     std::map<std::string, std::string> row;
     const std::vector<std::string> cells = Cells(r.out.substr(0, r.out.find('\n')));
     EXPECT_EQ(cells.size(), columns.size()) << r.out;
@@ -63,7 +63,8 @@ TEST(AutoplayOptions, TheRowsAgreeWithTheSummaryLineAndTheLevelPicksTheArena) {
     EXPECT_EQ(row["level"], "2");
     EXPECT_EQ(row["arena"], "Level2");
     EXPECT_EQ(row["policy"], "cheapest");
-    EXPECT_NE(human.out.find("round 1: level " + row["level"] + ", "), std::string::npos) << human.out;
+    const std::string result = row["won"] == "1" ? "won" : row["won"] == "0" ? "lost" : "?";
+    EXPECT_NE(human.out.find("round 1: level " + row["level"] + ", " + result + ", "), std::string::npos) << human.out;
     const std::string expected = ", waves " + row["waves"] + ", kills " + row["kills"] + ", money +" + row["money"] + ", gems +" + row["gems"];
     EXPECT_NE(human.out.find(expected), std::string::npos) << human.out << "\nexpected: " << expected;
     EXPECT_NE(human.out.find("upgrades " + row["menu_upgrades"] + " in the menu and " + row["round_upgrades"] + " in the round"), std::string::npos)

@@ -33,7 +33,7 @@ TEST(BalanceSweep, RowsAreTheAutoplayRunsInTheSweepsOrderAndShardsMergeIntoTheSa
     EXPECT_NE(full.out.find("balance sweep: 12 runs, 12 rounds in "), std::string::npos) << full.out;
     const std::vector<std::string> rounds = Lines(ReadText(t.Path() / "full" / "rounds.csv"));
     ASSERT_EQ(rounds.size(), 13u);
-    EXPECT_EQ(rounds[0], "level,policy,speed,seed,round,arena,waves,kills,money,gems,seconds,menu_upgrades,round_upgrades,damage,firerate,hp,regenhp,capped");
+    EXPECT_EQ(rounds[0], "level,policy,speed,seed,round,arena,waves,kills,money,gems,seconds,menu_upgrades,round_upgrades,damage,firerate,hp,regenhp,capped,won");
     // Level, then policy as listed, then seed.
     EXPECT_EQ(rounds[1].rfind("1,cheapest,1,1,1,Level1,", 0), 0u);
     EXPECT_EQ(rounds[4].rfind("1,none,1,1,1,Level1,", 0), 0u);
