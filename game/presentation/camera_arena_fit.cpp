@@ -131,9 +131,14 @@ void CameraArenaFit::AfterFrame() {
     Engine::Transform& t = camera->GetTransform();
     const Engine::Vec3 shake = ShakeOffset();
     const MWorld* world = Managers::Resolve<MWorld>();
-    const Core::LevelData* level = world ? world->CurrentLevel.Value().Get() : nullptr;
-    std::array<Engine::Vec3, 8> corners;
-    if (!level || Engine::Screen::Height() <= 0 || !LevelCorners(*level, corners)) {
+    const Engine::Handle<Core::LevelData> levelHandle = world ? world->CurrentLevel.Value() : Engine::Handle<Core::LevelData>();
+    const Core::LevelData* level = levelHandle.Get();
+    if (level && _cornersOf.Get() != level) {
+        _hasCorners = LevelCorners(*level, _corners);
+        _cornersOf = levelHandle;
+    }
+    const std::array<Engine::Vec3, 8>& corners = _corners;
+    if (!level || Engine::Screen::Height() <= 0 || !_hasCorners) {
         t.SetLocalPosition(t.Rotation() * shake);
         return;
     }

@@ -60,6 +60,10 @@ private:
     float _sideMargin = 12;                      ///< canvas units at each side
 
     Engine::Handle<Engine::Camera> _camera;
+    // The level's corners, found once per level: its walk reaches every bot under the level.
+    Engine::Handle<Core::LevelData> _cornersOf;
+    std::array<Engine::Vec3, 8> _corners{};
+    bool _hasCorners = false;
     float _shakeAmplitude = 0, _shakeSeconds = 0, _shakeLeft = 0;
     float _shakePhase = 0;
 };
