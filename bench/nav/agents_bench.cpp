@@ -12,9 +12,8 @@ namespace {
 
 using namespace Engine;
 
-void BM_AgentsPerUpdate(benchmark::State& state) {
-    Runtime runtime;
-    World& world = runtime.GetWorld();
+// A 100 x 100 m floor with 16 blocks in a grid, its mesh built.
+void BuildFloorWithBlocks(World& world) {
     SceneObject* level = world.CreateObject("Level");
     SceneObject* floor = world.CreateObject("Floor", &level->GetTransform());
     floor->GetTransform().SetPosition({0, -0.5f, 0});
@@ -26,8 +25,14 @@ void BM_AgentsPerUpdate(benchmark::State& state) {
         s->SetSize({4, 2, 4});
         s->SetArea(NavArea::Obstacle);
     }
-    NavMesh& nav = NavMesh::Current();
     NavMesh::Build(*level);
+}
+
+void BM_AgentsPerUpdate(benchmark::State& state) {
+    Runtime runtime;
+    World& world = runtime.GetWorld();
+    BuildFloorWithBlocks(world);
+    NavMesh& nav = NavMesh::Current();
     const int count = static_cast<int>(state.range(0));
     std::uint32_t seed = 12345;
     auto next = [&seed] {
@@ -62,18 +67,7 @@ BENCHMARK(BM_AgentsPerUpdate)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::k
 void BM_SetDestination(benchmark::State& state) {
     Runtime runtime;
     World& world = runtime.GetWorld();
-    SceneObject* level = world.CreateObject("Level");
-    SceneObject* floor = world.CreateObject("Floor", &level->GetTransform());
-    floor->GetTransform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<NavMeshSource>()->SetSize({100, 1, 100});
-    for (int i = 0; i < 16; ++i) {
-        SceneObject* o = world.CreateObject("Block", &level->GetTransform());
-        o->GetTransform().SetPosition({-30 + (i % 4) * 20.0f, 1, -30 + (i / 4) * 20.0f});
-        auto* s = o->AddComponent<NavMeshSource>();
-        s->SetSize({4, 2, 4});
-        s->SetArea(NavArea::Obstacle);
-    }
-    NavMesh::Build(*level);
+    BuildFloorWithBlocks(world);
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;

@@ -8,6 +8,15 @@ namespace Oskerra::Quorrin::Core {
 
 HitFlash::~HitFlash() { _end.Dispose(); }
 
+void ShowBriefly(Engine::SceneObject& object, float seconds, Engine::Disposable& off) {
+    object.SetActive(true);
+    off.Dispose();
+    Engine::Handle<Engine::SceneObject> handle = &object;
+    off = Engine::Timer(seconds).Subscribe([handle] {
+        if (Engine::SceneObject* o = handle.Get()) o->SetActive(false);
+    });
+}
+
 void HitFlash::Collect(Engine::SceneObject& root) {
     _renderers.clear();
     for (Engine::MeshRenderer* r : root.GetComponentsInChildren<Engine::MeshRenderer>(true)) _renderers.emplace_back(r);

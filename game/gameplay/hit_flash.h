@@ -35,4 +35,8 @@ private:
     bool _showing = false;
 };
 
+/// Switches `object` on for `seconds` of game time (a muzzle flash); showing it again restarts the
+/// time. `off` holds the pending switch-off.
+void ShowBriefly(Engine::SceneObject& object, float seconds, Engine::Disposable& off);
+
 }  // namespace Oskerra::Quorrin::Core

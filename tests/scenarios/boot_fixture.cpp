@@ -6,10 +6,12 @@
 
 #include "engine/assets/content_root.h"
 #include "engine/core/type_name.h"
+#include "engine/core/errors.h"
 #include "engine/platform/platform.h"
 #include "framework/managers/managers.h"
 #include "game/app/app_boot.h"
 #include "game/app/app_core.h"
+#include "game/config/mconfig.h"
 #include "game/gameplay/level_data.h"
 
 namespace Scenarios {
@@ -74,6 +76,21 @@ void BootTest::Press(Engine::Key key) {
 
 AppManagers::MData* BootTest::Data() { return Managers::Resolve<AppManagers::MData>(); }
 AppManagers::MGame* BootTest::Game() { return Managers::Resolve<AppManagers::MGame>(); }
+
+bool BootTest::BootToMenu(int level) {
+    Store().SetInt("TutorialCompleted", 1);
+    Store().SetInt("Level", level);
+    return Boot() && StepUntil([this] { return CurrentWindowName() == "UIWMain"; });
+}
+
+Configs::EnemyBalanceItem& BootTest::OnlyTheFirstWave() {
+    auto* config = Managers::Resolve<AppManagers::MConfig>();
+    if (!config || !config->EnemyBalance() || config->EnemyBalance()->Items.empty())
+        throw Engine::InvalidOperationError("the balance is not loaded: boot first");
+    for (Configs::EnemyBalanceItem& row : config->EnemyBalance()->Items)
+        row.RegularEnemiesNumber = row.FastEnemiesNumber = row.BigEnemiesNumber = row.BossEnemiesNumber = 0;
+    return config->EnemyBalance()->Items[0];
+}
 AppManagers::MWorld* BootTest::WorldManager() { return Managers::Resolve<AppManagers::MWorld>(); }
 Trevalo::Core::UI::UIManager* BootTest::Ui() { return Managers::Resolve<Trevalo::Core::UI::UIManager>(); }
 

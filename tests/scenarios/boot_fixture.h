@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/storage/key_value_store.h"
 #include "framework/ui/ui_manager.h"
+#include "game/config/enemy_balance_config.h"
 #include "game/config/mdata.h"
 #include "game/gameplay/mgame.h"
 #include "game/gameplay/mworld.h"
@@ -28,6 +29,12 @@ protected:
     /// Copies the real content to a temporary folder, replaces `from` by `to` (once) in one file and
     /// makes the copy the content root.
     void BootFromPatchedContent(const std::string& contentPath, const std::string& from, const std::string& to);
+    /// A player past the tutorial on `level` (MData.Level: 0, 1 and 2 are the three arenas), booted
+    /// to the main menu; false when it never got there.
+    bool BootToMenu(int level);
+    /// Empties every wave of the loaded balance but the first, and returns the first for the test to
+    /// fill (its counts zero too).
+    Oskerra::Quorrin::Configs::EnemyBalanceItem& OnlyTheFirstWave();
     /// Steps frames until `done` holds (at most `seconds` of real time); false on time-out.
     bool StepUntil(const std::function<bool()>& done, float seconds = 10);
     /// One frame in which `key` went down.

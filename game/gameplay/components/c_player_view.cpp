@@ -84,14 +84,7 @@ void CPlayerView::MarkTarget(const Engine::Transform* target) {
 void CPlayerView::ShowShot() {
     AppManagers::MWorld* world = World();
     const Configs::CombatFeedbackConfig* feedback = world ? world->CombatFeedback() : nullptr;
-    if (Engine::SceneObject* flash = _muzzleFlashGo.Get(); flash && feedback) {
-        flash->SetActive(true);
-        _muzzleOff.Dispose();
-        Engine::Handle<Engine::SceneObject> f = flash;
-        _muzzleOff = Engine::Timer(feedback->muzzleFlashSeconds).Subscribe([f] {
-            if (Engine::SceneObject* o = f.Get()) o->SetActive(false);
-        });
-    }
+    if (Engine::SceneObject* flash = _muzzleFlashGo.Get(); flash && feedback) Core::ShowBriefly(*flash, feedback->muzzleFlashSeconds, _muzzleOff);
     if (world) world->Combat().Shot.Fire({_muzzleFlashGo ? _muzzleFlashGo->GetTransform().Position() : GetTransform().Position(), true});
 }
 

@@ -10,7 +10,6 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
 #include "framework/managers/managers.h"
-#include "game/config/mconfig.h"
 #include "game/gameplay/bot_spawner.h"
 #include "game/gameplay/components/c_bot.h"
 #include "game/gameplay/components/c_nav_mesh_movement.h"
@@ -40,14 +39,8 @@ float BodyRadius(const Components::CBot& bot) {
 class CrowdRound : public Scenarios::BootTest, public testing::WithParamInterface<int> {};
 
 TEST_P(CrowdRound, BotsAtTheTowerKeepAVisibleGapAndStayOffTheTowerByTheirOwnSize) {
-    Store().SetInt("TutorialCompleted", 1);
-    Store().SetInt("Level", GetParam());
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
-    auto* config = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>();
-    for (Configs::EnemyBalanceItem& row : config->EnemyBalance()->Items)
-        row.RegularEnemiesNumber = row.FastEnemiesNumber = row.BigEnemiesNumber = row.BossEnemiesNumber = 0;
-    Configs::EnemyBalanceItem& first = config->EnemyBalance()->Items[0];
+    ASSERT_TRUE(BootToMenu(GetParam()));
+    Configs::EnemyBalanceItem& first = OnlyTheFirstWave();
     first.RegularEnemiesNumber = 30;
     first.BigEnemiesNumber = 3;
     first.BossEnemiesNumber = 1;

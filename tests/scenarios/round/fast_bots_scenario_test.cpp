@@ -24,15 +24,10 @@ float Flat(const Engine::Vec3& a, const Engine::Vec3& b) { return Engine::Vec2::
 class FastBotRound : public Scenarios::BootTest, public testing::WithParamInterface<int> {};
 
 TEST_P(FastBotRound, EachFastBotDrivesPastTheTowerAndIsKilled) {
-    Store().SetInt("TutorialCompleted", 1);
-    Store().SetInt("Level", GetParam());
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
-    auto* config = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>();
-    for (Configs::EnemyBalanceItem& row : config->EnemyBalance()->Items)
-        row.RegularEnemiesNumber = row.FastEnemiesNumber = row.BigEnemiesNumber = row.BossEnemiesNumber = 0;
+    ASSERT_TRUE(BootToMenu(GetParam()));
     // Spawned 0, 10 and 20 s into the first wave; four hits of the unupgraded tower each.
-    Configs::EnemyBalanceItem& first = config->EnemyBalance()->Items[0];
+    Configs::EnemyBalanceItem& first = OnlyTheFirstWave();
+    auto* config = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>();
     first.FastEnemiesNumber = 3;
     first.FastEnemyHealth = 40;
     const Configs::CoreConfig& core = *config->Core();

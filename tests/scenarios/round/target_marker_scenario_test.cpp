@@ -7,7 +7,6 @@
 
 #include "engine/core/scene_object.h"
 #include "framework/managers/managers.h"
-#include "game/config/mconfig.h"
 #include "game/gameplay/components/c_find_target.h"
 #include "game/gameplay/components/c_player.h"
 #include "game/gameplay/level_data.h"
@@ -22,14 +21,8 @@ float Flat(const Engine::Vec3& a, const Engine::Vec3& b) { return Engine::Vec2::
 class TargetMarkerRound : public Scenarios::BootTest {};
 
 TEST_F(TargetMarkerRound, TheMarkerStandsUnderTheTowersTargetAndOnlyWhileItHasOne) {
-    Store().SetInt("TutorialCompleted", 1);
-    Store().SetInt("Level", 0);
-    ASSERT_TRUE(Boot());
-    ASSERT_TRUE(StepUntil([this] { return CurrentWindowName() == "UIWMain"; }));
-    auto* config = Trevalo::Core::ManagersCore::Managers::Resolve<AppManagers::MConfig>();
-    for (Configs::EnemyBalanceItem& row : config->EnemyBalance()->Items)
-        row.RegularEnemiesNumber = row.FastEnemiesNumber = row.BigEnemiesNumber = row.BossEnemiesNumber = 0;
-    config->EnemyBalance()->Items[0].RegularEnemiesNumber = 3;  // 0, 10 and 20 s into the wave
+    ASSERT_TRUE(BootToMenu(0));
+    OnlyTheFirstWave().RegularEnemiesNumber = 3;  // 0, 10 and 20 s into the wave
 
     Game()->LaunchRound().Forget();
     ASSERT_TRUE(StepUntil([this] { return Game()->RoundIsActive; }));
