@@ -74,6 +74,19 @@ bool Animator::ClipIsValid(std::size_t index) const {
            std::isfinite(c.axis.y) && std::isfinite(c.axis.z);
 }
 
+bool Animator::BoolOn(std::size_t clip) {
+    if (_clipBools.size() != _clips.size()) _clipBools.resize(_clips.size());
+    BoolSlot& slot = _clipBools[clip];
+    const std::string& name = _clips[clip].parameter;
+    if (slot.namesAtLookup != _bools.size() + 1 || slot.parameter != name) {
+        const auto it = _bools.find(name);
+        slot.value = it == _bools.end() ? nullptr : &it->second;
+        slot.parameter = name;
+        slot.namesAtLookup = _bools.size() + 1;
+    }
+    return slot.value && *slot.value;
+}
+
 Transform* Animator::TargetOf(const AnimatorClip& clip) {
     // An assigned target that was destroyed moves nothing; it never falls back to the own transform.
     if (clip.target.IsAssigned()) return clip.target.Get();
@@ -113,8 +126,8 @@ void Animator::Advance(float dt) {
             st = {};
             continue;
         }
-        const bool triggered = triggers.contains(clip.parameter);
-        const bool on = GetBool(clip.parameter);
+        const bool triggered = !triggers.empty() && triggers.contains(clip.parameter);
+        const bool on = _boolsOn > 0 && BoolOn(i);
         float value = 0;
         if (clip.curve == AnimatorCurve::Hold) {
             if (triggered) st.latched = true;

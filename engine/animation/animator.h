@@ -77,6 +77,7 @@ private:
 
     void Advance(float dt);
     bool ClipIsValid(std::size_t index) const;
+    bool BoolOn(std::size_t clip);
     Transform* TargetOf(const AnimatorClip& clip);
     Pose& PoseFor(Transform& t);
     void ApplyPoses();
@@ -91,6 +92,15 @@ private:
     std::unordered_set<std::string> _pendingTriggers;
     std::unordered_map<std::string, bool> _bools;
     int _boolsOn = 0;       // parameters now true
+    // Each clip's boolean, looked up once instead of hashed every frame. The map's nodes never move
+    // and names are only ever added, so a slot holds until its clip's parameter is renamed or a
+    // name is set for the first time.
+    struct BoolSlot {
+        std::string parameter;
+        const bool* value = nullptr;
+        std::size_t namesAtLookup = 0;  // the map's size at the lookup, plus one (0: never looked up)
+    };
+    std::vector<BoolSlot> _clipBools;
     bool _resting = true;   // no clip was playing after the last update
     std::vector<Pose> _poses;
 };

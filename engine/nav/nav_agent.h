@@ -99,6 +99,7 @@ private:
     Vec3 _target;           // the point asked for; re-resolved when the agent rejoins a mesh
     Vec3 _destination;      // _target moved onto the reachable mesh
     Vec3 _lastPosition;     // position last written to the object
+    float _neighbourRange = 0;  // in radii, how far the crowd looks for others to steer around (0: not yet set)
 };
 
 }  // namespace Engine

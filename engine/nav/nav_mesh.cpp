@@ -24,6 +24,19 @@ namespace {
 constexpr int kInitialCapacity = 128;
 constexpr float kArrivalSlack = 0.05f;  // metres: a path end this close counts as reached
 constexpr float kEdgeMargin = 0.05f;    // metres kept beyond an agent's radius from the mesh's edge
+// How far an agent looks for others to steer around, in its radii. In the open it is the customary
+// twelve. The crowd keeps the six nearest it finds, but its grid query stops at the first 32 agents,
+// gathered from the far corner of the range: in a packed crowd a wide range fills the six with
+// distant agents and costs most of the frame. So while all six are taken the range narrows, toward
+// the agents in contact, and it widens again once half of them are free.
+constexpr float kOpenNeighbourRange = 12;
+constexpr float kPackedNeighbourRange = 3;
+constexpr float kNarrowing = 0.8f, kWidening = 1.25f;  // per frame
+// The "largest agent radius" the crowd is made with only sizes its neighbour grid (cells three times
+// it) and its search for an agent knocked off the mesh (twice it). Grown with the widest agent, as it
+// once was, a boss made 6 m cells holding a hundred bots each in a jam; a wider agent simply spans
+// more of the 3 m cells.
+constexpr float kCrowdGridRadius = 1.0f;
 // The crowd's query filters, by the polygon flags they let through: every polygon, or all but
 // restricted ground.
 constexpr int kAnyFilter = 0;
@@ -101,7 +114,7 @@ struct NavMesh::Impl {
         p.height = a.Height();
         p.maxAcceleration = a.Acceleration();
         p.maxSpeed = a.Speed();
-        p.collisionQueryRange = a.Radius() * 12;
+        p.collisionQueryRange = a.Radius() * (a._neighbourRange > 0 ? a._neighbourRange : kOpenNeighbourRange);
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
         p.queryFilterType = static_cast<unsigned char>(FilterOf(a));
@@ -142,11 +155,6 @@ struct NavMesh::Impl {
     // Puts an agent into the crowd at the mesh point nearest its object.
     void Join(NavAgent& a) {
         if (!crowd || a._crowdIndex >= 0) return;
-        if (a.Radius() > maxRadius) {
-            maxRadius = a.Radius() * 1.5f;
-            RebuildCrowd(capacity);
-            if (a._crowdIndex >= 0) return;
-        }
         Vec3 at;
         if (!Nearest(a.GetTransform().Position(), SnapExtents(a), at)) {
             Log::Warning("NavAgent " + a.GetSceneObject().Path() + " is not near the navigation mesh.", &a);
@@ -154,6 +162,7 @@ struct NavMesh::Impl {
         }
         float p[3];
         Copy(at, p);
+        a._neighbourRange = kOpenNeighbourRange;
         const dtCrowdAgentParams params = Params(a);
         int index = crowd->addAgent(p, &params);
         if (index < 0) {
@@ -208,7 +217,7 @@ struct NavMesh::Impl {
         dtFreeCrowd(crowd);
         crowd = dtAllocCrowd();
         capacity = slots;
-        if (!crowd->init(capacity, maxRadius, mesh)) {
+        if (!crowd->init(capacity, kCrowdGridRadius, mesh)) {
             dtFreeCrowd(crowd);
             crowd = nullptr;
             throw InvalidOperationError("The navigation crowd could not be created for " + std::to_string(slots) + " agents.");
@@ -279,7 +288,21 @@ struct NavMesh::Impl {
                 crowd->resetMoveTarget(a->_crowdIndex);
                 SetMoving(*a, false);
             }
+            FitNeighbourRange(*a, *ag);
         }
+    }
+
+    void FitNeighbourRange(NavAgent& a, const dtCrowdAgent& ag) {
+        const float was = a._neighbourRange > 0 ? a._neighbourRange : kOpenNeighbourRange;
+        // Between "all taken" and "half free" it holds, or agents at the edge of a crowd would
+        // narrow and widen on alternate frames.
+        float range = was;
+        if (ag.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS) range = std::max(kPackedNeighbourRange, was * kNarrowing);
+        else if (ag.nneis <= DT_CROWDAGENT_MAX_NEIGHBOURS / 2) range = std::min(kOpenNeighbourRange, was * kWidening);
+        a._neighbourRange = range;
+        if (range == was) return;
+        const dtCrowdAgentParams p = Params(a);
+        crowd->updateAgentParameters(a._crowdIndex, &p);
     }
 
     Runtime& runtime;
@@ -288,7 +311,6 @@ struct NavMesh::Impl {
     dtCrowd* crowd = nullptr;
     int polygons = 0;
     int capacity = kInitialCapacity;
-    float maxRadius = 1.0f;
     std::vector<NavAgent*> agents;  // enabled agents, on the mesh or waiting for one
     NavDetail::Islands islands[kFilters];  // by crowd filter
 };
@@ -404,11 +426,6 @@ bool NavMesh::WarpAgent(NavAgent& agent, const Vec3& position) {
 
 void NavMesh::AgentParamsChanged(NavAgent& agent) {
     if (!_impl->crowd || agent._crowdIndex < 0) return;
-    if (agent.Radius() > _impl->maxRadius) {
-        _impl->Leave(agent);
-        _impl->Join(agent);
-        return;
-    }
     const dtCrowdAgentParams p = _impl->Params(agent);
     _impl->crowd->updateAgentParameters(agent._crowdIndex, &p);
 }

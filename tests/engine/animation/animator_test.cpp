@@ -96,6 +96,33 @@ TEST_F(AnimatorTest, BoolRepeatsABobWhileTrueAndFinishesTheCycleWhenFalse) {
     EXPECT_EQ(T().LocalPosition(), (Vec3{3, 1, 0}));
 }
 
+TEST_F(AnimatorTest, AClipFollowsItsBooleanThroughRenamesNewNamesAndAddedClips) {
+    // The booleans a clip reads are looked up once and kept: each of these edits must still reach it.
+    animator->Clips().push_back(MakeClip("bob", "Walking", AnimatorChannel::Move, AnimatorCurve::Wave, 0.5f, 0.1f, {0, 1, 0}));
+    animator->SetBool("Walking", true);
+    Frames(2);
+    ASSERT_TRUE(animator->IsClipPlaying("bob"));
+
+    animator->Clips()[0].parameter = "Running";  // a name not set yet: the clip ends its cycle and rests
+    Frames(30);
+    EXPECT_FALSE(animator->IsClipPlaying("bob"));
+    animator->SetBool("Running", true);  // set for the first time after the clip missed it
+    Frames(1);
+    EXPECT_TRUE(animator->IsClipPlaying("bob"));
+
+    animator->Clips().push_back(MakeClip("sway", "Walking", AnimatorChannel::Rotate, AnimatorCurve::Wave, 0.5f, 5, {0, 0, 1}));
+    Frames(1);
+    EXPECT_TRUE(animator->IsClipPlaying("sway"));
+    animator->Clips()[1].parameter = "Running";
+    animator->SetBool("Walking", false);
+    Frames(1);
+    EXPECT_TRUE(animator->IsClipPlaying("sway"));  // now on "Running", which is still true
+    animator->SetBool("Running", false);
+    Frames(31);
+    EXPECT_FALSE(animator->IsClipPlaying("bob"));
+    EXPECT_FALSE(animator->IsClipPlaying("sway"));
+}
+
 TEST_F(AnimatorTest, AnAnimatorAtRestWakesForEveryWayOfAskingAndRestsAgain) {
     animator->Clips().push_back(MakeClip("bob", "Walking", AnimatorChannel::Move, AnimatorCurve::Wave, 0.5f, 0.1f, {0, 1, 0}));
     animator->Clips().push_back(MakeClip("kick", "Shoot", AnimatorChannel::Move, AnimatorCurve::Punch, 0.2f, 0.5f, {0, 0, 1}));
