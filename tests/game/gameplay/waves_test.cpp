@@ -199,7 +199,9 @@ TEST_P(StandingLevelTest, NoBotSpawnsAndNoWaveAdvancesForTenMinutesAfterTheEnd) 
     EXPECT_EQ(spawns.size(), spawned);
     EXPECT_EQ(waves.CurrentWave.Value(), wave);
     EXPECT_EQ(waves.WaveTimer.Value(), timer);
-    if (c.noBotYet) EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
+    if (c.noBotYet) {
+        EXPECT_TRUE(level->BotSpawner()->SpawnedBots().empty());
+    }
     EXPECT_NE(dynamic_cast<UI::UIWRoundEnd*>(ui->CurrentWindow().Value().Get()), nullptr);
 }
 
