@@ -68,11 +68,6 @@ void NavAgent::SetStopped(bool stopped) {
     else if (_hasDestination) nav->RequestMove(*this);
 }
 
-Vec3 NavAgent::Velocity() const {
-    NavMesh* nav = NavMesh::TryCurrent();
-    return nav ? nav->AgentVelocity(*this) : Vec3{};
-}
-
 float NavAgent::RemainingDistance() const {
     NavMesh* nav = NavMesh::TryCurrent();
     if (!nav || !_hasDestination) return 0;

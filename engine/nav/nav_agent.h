@@ -31,8 +31,8 @@ public:
     void Stop() { SetStopped(true); }
     void SetStopped(bool stopped);
     bool IsStopped() const { return _stopped; }
-    /// World metres per second.
-    Vec3 Velocity() const;
+    /// World metres per second, as the last navigation update left it.
+    Vec3 Velocity() const { return _crowdIndex >= 0 ? _velocity : Vec3{}; }
     /// Metres left along the path; 0 without a destination or once arrived.
     float RemainingDistance() const;
     /// True while the agent stands on the mesh (it is snapped on when placed just off it).
@@ -99,6 +99,7 @@ private:
     Vec3 _target;           // the point asked for; re-resolved when the agent rejoins a mesh
     Vec3 _destination;      // _target moved onto the reachable mesh
     Vec3 _lastPosition;     // position last written to the object
+    Vec3 _velocity;         // the crowd's, copied at each update: read every frame by movement code
     float _neighbourRange = 0;  // in radii, how far the crowd looks for others to steer around (0: not yet set)
 };
 

@@ -173,6 +173,7 @@ struct NavMesh::Impl {
             if (index < 0) return;
         }
         a._crowdIndex = index;
+        a._velocity = {};
         a.GetTransform().SetPosition(at);
         a._lastPosition = at;
         Resume(a);
@@ -239,6 +240,7 @@ struct NavMesh::Impl {
             Copy(at, p);
             const dtCrowdAgentParams params = Params(*a);
             a->_crowdIndex = crowd->addAgent(p, &params);
+            a->_velocity = {};
             if (a->_crowdIndex >= 0) Resume(*a);
         }
     }
@@ -278,6 +280,7 @@ struct NavMesh::Impl {
             const dtCrowdAgent* ag = crowd->getAgent(a->_crowdIndex);
             const Vec3 pos = ToVec(ag->npos);
             const Vec3 vel = ToVec(ag->vel);
+            a->_velocity = vel;
             Transform& t = a->GetTransform();
             t.SetPosition(pos);
             a->_lastPosition = t.Position();
@@ -407,11 +410,6 @@ void NavMesh::ReportUnreachable(const NavAgent& agent, const Vec3& target) const
 void NavMesh::ResetMove(NavAgent& agent) {
     if (_impl->crowd && agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
     _impl->SetMoving(agent, false);
-}
-
-Vec3 NavMesh::AgentVelocity(const NavAgent& agent) const {
-    if (!_impl->crowd || agent._crowdIndex < 0) return {};
-    return ToVec(_impl->crowd->getAgent(agent._crowdIndex)->vel);
 }
 
 float NavMesh::AgentRemaining(const NavAgent& agent) const { return _impl->Remaining(agent); }

@@ -72,7 +72,6 @@ public:
     /// Logs the error of a destination with no reachable mesh near it (development builds log).
     void ReportUnreachable(const NavAgent& agent, const Vec3& target) const;
     void ResetMove(NavAgent& agent);
-    Vec3 AgentVelocity(const NavAgent& agent) const;
     float AgentRemaining(const NavAgent& agent) const;
     bool WarpAgent(NavAgent& agent, const Vec3& position);
     void AgentParamsChanged(NavAgent& agent);

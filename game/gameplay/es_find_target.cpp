@@ -64,22 +64,31 @@ void ESFindTarget::OnEntityRegistered(Entity* entity) {
 void ESFindTarget::OnSystemUpdate() {
     AppManagers::MGame* game = _game.Get();
     if (!game || !game->RoundIsActive) return;
+    const AppManagers::MConfig* config = _config.Get();
+    if (!config) return;
+    BotPass pass;
+    pass.attackDistance = config->Core()->botDistanceForAttack;
     for (Entity* entity : AffectedEntities()) {
         CFindTarget* finder = entity->EComponent<CFindTarget>();
         if (!finder || !finder->Initialized) continue;
-        if (finder->IsBot()) UpdateBot(*finder);
+        if (finder->IsBot()) UpdateBot(*finder, pass);
         else UpdateTower(*entity, *finder);
     }
 }
 
-void ESFindTarget::UpdateBot(CFindTarget& finder) const {
-    Engine::Transform* target = finder.Target.Value().Get();
-    if (!target) {
+void ESFindTarget::UpdateBot(CFindTarget& finder, BotPass& pass) const {
+    const Engine::Handle<Engine::Transform>& handle = finder.Target.Value();
+    if (!pass.targetTransform || !(handle.Id() == pass.target)) {
+        pass.target = handle.Id();
+        pass.targetTransform = handle.Get();
+        if (pass.targetTransform) pass.targetPosition = pass.targetTransform->Position();
+    }
+    if (!pass.targetTransform) {
         finder.TargetIsVisible = finder.LookAtTarget = false;
         return;
     }
-    const float d = HorizontalDistance(finder.GetTransform().Position(), target->Position());
-    finder.TargetIsVisible = finder.LookAtTarget = d <= _config->Core()->botDistanceForAttack;
+    const float d = HorizontalDistance(finder.GetTransform().Position(), pass.targetPosition);
+    finder.TargetIsVisible = finder.LookAtTarget = d <= pass.attackDistance;
 }
 
 void ESFindTarget::UpdateTower(Entity& entity, CFindTarget& finder) const {

@@ -32,7 +32,15 @@ protected:
     void OnSystemUpdate() override;
 
 private:
-    void UpdateBot(Components::CFindTarget& finder) const;
+    // What every bot of one update compares against, looked up once: the attack distance, and the
+    // target they share (the tower) with its position.
+    struct BotPass {
+        float attackDistance = 0;
+        Engine::ObjectId target;
+        Engine::Transform* targetTransform = nullptr;
+        Engine::Vec3 targetPosition;
+    };
+    void UpdateBot(Components::CFindTarget& finder, BotPass& pass) const;
     void UpdateTower(Trevalo::Core::ECS::Entity& entity, Components::CFindTarget& finder) const;
 
     Engine::Handle<AppManagers::MConfig> _config;
