@@ -84,6 +84,9 @@ struct NavMesh::Impl {
         for (int f = 0; f < kFilters; ++f) NavDetail::LabelIslands(*mesh, kFilterFlags[f], islands[f]);
     }
 
+    // In radii; an agent that never joined through Join (added by a rebuild) has none set yet.
+    static float NeighbourRange(const NavAgent& a) { return a._neighbourRange > 0 ? a._neighbourRange : kOpenNeighbourRange; }
+
     static int FilterOf(const NavAgent& a) { return a.AvoidsRestricted() ? kAvoidRestrictedFilter : kAnyFilter; }
 
     // The point nearest `target` that the agent can walk to, within its destination extents. A
@@ -115,7 +118,7 @@ struct NavMesh::Impl {
         p.height = a.Height();
         p.maxAcceleration = a.Acceleration();
         p.maxSpeed = a.Speed();
-        p.collisionQueryRange = a.Radius() * (a._neighbourRange > 0 ? a._neighbourRange : kOpenNeighbourRange);
+        p.collisionQueryRange = a.Radius() * NeighbourRange(a);
         p.pathOptimizationRange = a.Radius() * 30;
         p.separationWeight = 2;
         p.queryFilterType = static_cast<unsigned char>(FilterOf(a));
@@ -297,7 +300,7 @@ struct NavMesh::Impl {
     }
 
     void FitNeighbourRange(NavAgent& a, const dtCrowdAgent& ag) {
-        const float was = a._neighbourRange > 0 ? a._neighbourRange : kOpenNeighbourRange;
+        const float was = NeighbourRange(a);
         // Between "all taken" and "half free" it holds, or agents at the edge of a crowd would
         // narrow and widen on alternate frames.
         float range = was;

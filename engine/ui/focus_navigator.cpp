@@ -257,18 +257,29 @@ void FocusNavigator::SubmitRing(Render::UiBatch& batch) {
     frame(r, t, Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-bool FocusNavigator::HeldDirection(FocusDirection& out) const {
-    const std::pair<FocusDirection, bool> held[] = {
-        {FocusDirection::Up, Input::GetKey(Key::Up) || Input::GetPadButton(PadButton::DPadUp)},
-        {FocusDirection::Down, Input::GetKey(Key::Down) || Input::GetPadButton(PadButton::DPadDown)},
-        {FocusDirection::Left, Input::GetKey(Key::Left) || Input::GetPadButton(PadButton::DPadLeft)},
-        {FocusDirection::Right, Input::GetKey(Key::Right) || Input::GetPadButton(PadButton::DPadRight)},
+namespace {
+// The first direction whose arrow key or D-pad button passes `key`/`pad` (held, or pressed this frame).
+bool ArrowOrDPad(bool (*key)(Key), bool (*pad)(PadButton), FocusDirection& out) {
+    struct Way {
+        FocusDirection direction;
+        Key key;
+        PadButton button;
     };
-    for (const auto& [d, on] : held)
-        if (on) {
-            out = d;
+    static constexpr Way kWays[] = {{FocusDirection::Up, Key::Up, PadButton::DPadUp},
+                                    {FocusDirection::Down, Key::Down, PadButton::DPadDown},
+                                    {FocusDirection::Left, Key::Left, PadButton::DPadLeft},
+                                    {FocusDirection::Right, Key::Right, PadButton::DPadRight}};
+    for (const Way& w : kWays)
+        if (key(w.key) || pad(w.button)) {
+            out = w.direction;
             return true;
         }
+    return false;
+}
+}  // namespace
+
+bool FocusNavigator::HeldDirection(FocusDirection& out) const {
+    if (ArrowOrDPad(&Input::GetKey, &Input::GetPadButton, out)) return true;
     const float x = Input::GetPadAxis(PadAxis::LeftX), y = Input::GetPadAxis(PadAxis::LeftY);
     if (std::max(std::abs(x), std::abs(y)) < (_stickWasCentred ? kStickOn : kStickOff)) return false;
     out = std::abs(x) > std::abs(y) ? (x > 0 ? FocusDirection::Right : FocusDirection::Left) : (y > 0 ? FocusDirection::Up : FocusDirection::Down);
@@ -276,18 +287,7 @@ bool FocusNavigator::HeldDirection(FocusDirection& out) const {
 }
 
 bool FocusNavigator::DirectionPressedThisFrame(FocusDirection& out) const {
-    const std::pair<FocusDirection, bool> pressed[] = {
-        {FocusDirection::Up, Input::GetKeyDown(Key::Up) || Input::GetPadButtonDown(PadButton::DPadUp)},
-        {FocusDirection::Down, Input::GetKeyDown(Key::Down) || Input::GetPadButtonDown(PadButton::DPadDown)},
-        {FocusDirection::Left, Input::GetKeyDown(Key::Left) || Input::GetPadButtonDown(PadButton::DPadLeft)},
-        {FocusDirection::Right, Input::GetKeyDown(Key::Right) || Input::GetPadButtonDown(PadButton::DPadRight)},
-    };
-    for (const auto& [d, on] : pressed)
-        if (on) {
-            out = d;
-            return true;
-        }
-    return false;
+    return ArrowOrDPad(&Input::GetKeyDown, &Input::GetPadButtonDown, out);
 }
 
 void FocusNavigator::Process() {
