@@ -36,7 +36,7 @@ constexpr float kNarrowing = 0.8f, kWidening = 1.25f;  // per frame
 // it) and its search for an agent knocked off the mesh (twice it), so it is fixed: a wide agent
 // joining never rebuilds the crowd, as it did when this grew with the widest agent. Small cells keep
 // a packed crowd's 32 grid results near the agent (on 6 m cells two big bots at the tower could miss
-// each other and merge); a walking horde's wider queries cost 10 to 20 % more on them.
+// each other and merge); a walking horde's wider queries cost more on them.
 constexpr float kCrowdGridRadius = 1.0f;
 // The crowd's query filters, by the polygon flags they let through: every polygon, or all but
 // restricted ground.
