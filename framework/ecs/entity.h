@@ -25,9 +25,11 @@ class Entity : public Engine::Behaviour {
 public:
     /// The component of exactly class T (a subclass is not found under T), or nullptr.
     template <class T>
-    T* EComponent() const {
-        const ComponentEntry* entry = FindIn(*this, typeid(T));
-        return entry ? static_cast<T*>(entry->component.Get()) : nullptr;
+    T* EComponent() const { return static_cast<T*>(EComponentOfClass(typeid(T))); }
+    /// The component of exactly that class, or nullptr.
+    EntityComponent<>* EComponentOfClass(const std::type_info& type) const {
+        const ComponentEntry* entry = FindIn(*this, type);
+        return entry ? entry->component.Get() : nullptr;
     }
     /// The component of class T, added to the scene object first when the entity has none.
     template <class T>

@@ -64,14 +64,14 @@ Engine::Task<> OnEntitySystem::Initialization(Engine::CancellationToken token) {
     DropAllEntities();
     if (EntitiesContainer* registry = _entitiesContainer.Get()) {
         for (Entity* e : registry->RegisteredEntities())
-            if (IsEntitySuited(e)) _affectedEntities.Add(e);
+            if (IsEntitySuited(e)) AddAffected(e);
         // No registry subscription exists while these hooks run, so an entity a hook takes out of
         // the registry is noticed here instead: before its own hook (dropped silently) or after it
         // (unregistered from the system).
         for (Entity* e : _affectedEntities.Snapshot()) {
             token.ThrowIfCancellationRequested();
             if (!registry->RegisteredEntities().Contains(e)) {
-                _affectedEntities.Remove(e);
+                RemoveAffected(e);
                 continue;
             }
             _entitiesDisposables[e] = std::make_unique<Engine::SubscriptionBag>();
@@ -107,11 +107,29 @@ void OnEntitySystem::Match(Entity* entity) {
     _entitiesDisposables[entity] = std::make_unique<Engine::SubscriptionBag>();
     OnEntityRegistered(entity);
     // The hook may have made the entity leave again (its bag is gone then).
-    if (_entitiesDisposables.contains(entity)) _affectedEntities.Add(entity);
+    if (_entitiesDisposables.contains(entity)) AddAffected(entity);
+}
+
+void OnEntitySystem::AddAffected(Entity* entity) {
+    _affectedEntities.Add(entity);
+    if (_rows) _rows->Add(entity);
+}
+
+void OnEntitySystem::RemoveAffected(Entity* entity) {
+    _affectedEntities.Remove(entity);
+    if (_rows) _rows->Remove(entity);
+}
+
+ComponentRows& OnEntitySystem::Rows() {
+    if (!_rows) {
+        _rows = std::make_unique<ComponentRows>(_requiredClasses);
+        for (Entity* e : _affectedEntities) _rows->Add(e);
+    }
+    return *_rows;
 }
 
 void OnEntitySystem::UnregisterFromSystem(Entity* entity) {
-    _affectedEntities.Remove(entity);
+    RemoveAffected(entity);
     if (auto it = _entitiesDisposables.find(entity); it != _entitiesDisposables.end()) {
         std::unique_ptr<Engine::SubscriptionBag> bag = std::move(it->second);
         _entitiesDisposables.erase(it);
@@ -125,6 +143,7 @@ void OnEntitySystem::DropAllEntities() {
     auto bags = std::move(_entitiesDisposables);
     _entitiesDisposables.clear();
     _affectedEntities.Clear();
+    if (_rows) _rows->Clear();
     // In matching order, so that the same run disposes in the same order.
     for (Entity* e : order)
         if (auto it = bags.find(e); it != bags.end()) {

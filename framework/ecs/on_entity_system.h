@@ -9,14 +9,18 @@
 // registry signal it is added right after the hook. OnEntityUnregistered runs after the bag was
 // disposed and the entity removed.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <typeindex>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/reactive/subscription_bag.h"
 #include "framework/ecs/base_system.h"
+#include "framework/ecs/component_rows.h"
 #include "framework/ecs/entities_container.h"
 #include "framework/ecs/ordered_set.h"
 
@@ -48,6 +52,29 @@ protected:
     virtual ClassList AdditionalRequiredComponents() const { return {}; }
     virtual ClassList AdditionalExcludedComponents() const { return {}; }
 
+    /// Calls visit(entity, Cs&...) for each matched entity whose components of the classes Cs (each a
+    /// required class) are all live, in matching order. The components are found when the entity is
+    /// matched, not at every walk; what the walk hands over is what EComponent would return. An entity
+    /// that leaves during the walk is not visited after; one matched during it waits for the next.
+    template <class... Cs, class F>
+    void ForEachMatched(F&& visit) {
+        ComponentRows& rows = Rows();
+        const std::array<std::size_t, sizeof...(Cs)> columns{rows.ColumnOf(typeid(Cs))...};
+        const ComponentRows::Walk walk(rows);
+        const std::size_t count = rows.Count();
+        for (std::size_t row = 0; row < count && row < rows.Count(); ++row) {
+            Entity* entity = rows.EntityAt(row);
+            if (!entity) continue;
+            std::array<EntityComponent<>*, sizeof...(Cs)> found{};
+            bool complete = true;
+            for (std::size_t k = 0; k < found.size() && complete; ++k) complete = (found[k] = rows.At(row, columns[k])) != nullptr;
+            if (!complete) continue;
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                visit(*entity, static_cast<Cs&>(*found[I])...);
+            }(std::index_sequence_for<Cs...>{});
+        }
+    }
+
     /// True while the entity has a bag here: matched, or inside its OnEntityRegistered.
     bool IsFollowing(const Entity* entity) const { return _entitiesDisposables.contains(const_cast<Entity*>(entity)); }
 
@@ -63,6 +90,10 @@ private:
     void OnRegistered(Entity* entity);
     void OnUnregistered(Entity* entity);
     void OnRegistrationUpdated(Entity* entity);
+    void AddAffected(Entity* entity);
+    void RemoveAffected(Entity* entity);
+    /// The rows of the matched entities, made at the first walk and kept from then on.
+    ComponentRows& Rows();
 
     OrderedSet<Entity*> _affectedEntities;
     ClassList _requiredClasses;
@@ -71,6 +102,8 @@ private:
     std::vector<std::type_index> _excludedComponents;
     Engine::Handle<EntitiesContainer> _entitiesContainer;
     std::unordered_map<Entity*, std::unique_ptr<Engine::SubscriptionBag>> _entitiesDisposables;
+    // Only systems that walk their entities every frame pay for rows (a destroy listener per cell).
+    std::unique_ptr<ComponentRows> _rows;
 };
 
 }  // namespace Trevalo::Core::ECS

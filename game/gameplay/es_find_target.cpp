@@ -68,12 +68,11 @@ void ESFindTarget::OnSystemUpdate() {
     if (!config) return;
     BotPass pass;
     pass.attackDistance = config->Core()->botDistanceForAttack;
-    for (Entity* entity : AffectedEntities()) {
-        CFindTarget* finder = entity->EComponent<CFindTarget>();
-        if (!finder || !finder->Initialized) continue;
-        if (finder->IsBot()) UpdateBot(*finder, pass);
-        else UpdateTower(*entity, *finder);
-    }
+    ForEachMatched<CFindTarget>([this, &pass](Entity& entity, CFindTarget& finder) {
+        if (!finder.Initialized) return;
+        if (finder.IsBot()) UpdateBot(finder, pass);
+        else UpdateTower(entity, finder);
+    });
 }
 
 void ESFindTarget::UpdateBot(CFindTarget& finder, BotPass& pass) const {

@@ -79,32 +79,28 @@ void ESNavMeshMovement::OnEntityRegistered(Entity* entity) {
 
 void ESNavMeshMovement::OnSystemUpdate() {
     const AppManagers::MGame* game = _game.Get();
-    for (Entity* entity : AffectedEntities().Snapshot()) {
-        CBot* bot = entity->EComponent<CBot>();
-        CFindTarget* finder = entity->EComponent<CFindTarget>();
-        CNavMeshMovement* movement = entity->EComponent<CNavMeshMovement>();
-        Engine::NavAgent* agent = movement ? movement->Agent() : nullptr;
-        if (!bot || !finder || !agent) continue;
-
+    ForEachMatched<CBot, CFindTarget, CNavMeshMovement>([game](Entity&, CBot& bot, CFindTarget& finder, CNavMeshMovement& movement) {
+        Engine::NavAgent* agent = movement.Agent();
+        if (!agent) return;
         if (game && !game->RoundIsActive && !agent->IsStopped()) {
             agent->Stop();
-            continue;
+            return;
         }
-        bot->IsMoving = agent->Velocity().Length() >= kMovingSpeed;
-        Engine::Transform* target = finder->Target.Value().Get();
-        if (bot->Type == BotUnitType::Fast && target && !agent->IsStopped() && agent->HasDestination() && agent->RemainingDistance() <= 0) {
+        bot.IsMoving = agent->Velocity().Length() >= kMovingSpeed;
+        Engine::Transform* target = finder.Target.Value().Get();
+        if (bot.Type == BotUnitType::Fast && target && !agent->IsStopped() && agent->HasDestination() && agent->RemainingDistance() <= 0) {
             // Arrived past the tower: back for another pass rather than waiting there, likely beyond
             // the tower's sight. With nowhere further to go it stops for good.
-            movement->SetDestination.Fire(DestinationFor(true, bot->GetTransform().Position(), target->Position()));
+            movement.SetDestination.Fire(DestinationFor(true, bot.GetTransform().Position(), target->Position()));
             if (agent->RemainingDistance() <= 0) agent->Stop();
         }
-        if (finder->TargetIsVisible && !agent->IsStopped()) {
+        if (finder.TargetIsVisible && !agent->IsStopped()) {
             // Fast bots shoot on the move and drive on past the tower.
-            if (bot->Type != BotUnitType::Fast) agent->Stop();
-            continue;
+            if (bot.Type != BotUnitType::Fast) agent->Stop();
+            return;
         }
         if (!target) agent->Stop();
-    }
+    });
 }
 
 }  // namespace Oskerra::Quorrin::Systems

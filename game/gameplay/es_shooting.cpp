@@ -71,16 +71,14 @@ void ESShooting::OnEntityRegistered(Entity* entity) {
 void ESShooting::OnSystemUpdate() {
     AppManagers::MGame* game = _game.Get();
     if (!game || !game->RoundIsActive) return;
-    for (Entity* entity : AffectedEntities()) {
-        CFindTarget* finder = entity->EComponent<CFindTarget>();
-        CWeapon* weapon = entity->EComponent<CWeapon>();
-        if (!finder || !weapon || !finder->LookAtTarget || !finder->TargetIsVisible) continue;
+    ForEachMatched<CFindTarget, CWeapon>([](Entity&, CFindTarget& finder, CWeapon& weapon) {
+        if (!finder.LookAtTarget || !finder.TargetIsVisible) return;
         const double now = Engine::Time::GameTime();
-        if (now >= weapon->NextShootTime) {
-            weapon->Shoot.Fire();
-            weapon->NextShootTime = static_cast<float>(now + weapon->FireRate);
+        if (now >= weapon.NextShootTime) {
+            weapon.Shoot.Fire();
+            weapon.NextShootTime = static_cast<float>(now + weapon.FireRate);
         }
-    }
+    });
 }
 
 Engine::Vec3 ESShooting::AimPoint(const CFindTarget& finder) const {

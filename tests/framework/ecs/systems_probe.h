@@ -3,6 +3,7 @@
 // journal: "<system> reg <entity>" (with " (in set)" when the entity is already in AffectedEntities),
 // "<system> unreg <entity>", "<system> bag <entity>" when an entity's bag ends, "<system> disabled".
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,36 @@ protected:
         EntityRecording<SKick>::OnEntityRegistered(e);
         e->GetSceneObject().SetActive(false);
     }
+};
+
+/// Entities with A and B, walked through their rows when the test asks; `visit` runs for each one.
+class SWalkAB : public EntityRecording<SWalkAB> {
+    ENGINE_REFLECTED(SWalkAB)
+public:
+    static SystemDeclarations Declarations() { return {OnEntitiesWithComponents<CA, CB>{}}; }
+    std::function<void(Entity&)> visit;
+    struct Seen {
+        Entity* entity;
+        CA* a;
+        CB* b;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> Walk() {
+        std::vector<Seen> seen;
+        ForEachMatched<CB, CA>([&](Entity& e, CB& b, CA& a) {
+            seen.push_back({&e, &a, &b});
+            if (visit) visit(e);
+        });
+        return seen;
+    }
+    /// What the entity lookups give for the matched entities, in matching order.
+    std::vector<Seen> LookedUp() const {
+        std::vector<Seen> seen;
+        for (Entity* e : AffectedEntities())
+            if (e->EComponent<CA>() && e->EComponent<CB>()) seen.push_back({e, e->EComponent<CA>(), e->EComponent<CB>()});
+        return seen;
+    }
+    void WalkX() { ForEachMatched<CX>([](Entity&, CX&) {}); }
 };
 
 /// Over the A components of entities that also carry B.

@@ -12,6 +12,7 @@ ENGINE_REFLECT(SysProbe::SAB2, "SysProbe.SAB2") {}
 ENGINE_REFLECT(SysProbe::SAnotX, "SysProbe.SAnotX") {}
 ENGINE_REFLECT(SysProbe::SCompA, "SysProbe.SCompA") {}
 ENGINE_REFLECT(SysProbe::SKick, "SysProbe.SKick") {}
+ENGINE_REFLECT(SysProbe::SWalkAB, "SysProbe.SWalkAB") {}
 
 namespace {
 
@@ -316,6 +317,78 @@ TEST_F(SystemsTest, AnEntityThatLeavesInsideItsOwnRegistrationHookIsNotKept) {
         Frames(1);
         Take();
     }
+}
+
+// ---- walks over the matched entities' rows
+
+TEST_F(SystemsTest, AWalkHandsOverWhatTheLookupsFindThroughJoinsLeavesAndSqueezedHoles) {
+    auto* sys = AddSystem<SWalkAB>();
+    std::vector<Entity*> entities;
+    for (int i = 0; i < 40; ++i) entities.push_back(Spawn<CA, CB>("E" + std::to_string(i)));
+    Frames(1);
+    EXPECT_EQ(sys->Walk().size(), 40u);
+    // Most leave, so that the joins after squeeze the holes out; a few come back, later in the order.
+    for (int i = 0; i < 30; ++i) entities[i]->DisableComponent<CB>();
+    Frames(1);
+    for (int i = 0; i < 5; ++i) entities[i]->EnableComponent<CB>();
+    for (int i = 0; i < 20; ++i) Spawn<CA, CB>("F" + std::to_string(i));
+    Frames(1);
+    const auto walked = sys->Walk();
+    EXPECT_EQ(walked.size(), 35u);
+    EXPECT_EQ(walked, sys->LookedUp());
+}
+
+TEST_F(SystemsTest, AWalkSkipsADestroyedComponentAtOnceAndHandsOverItsReplacement) {
+    auto* sys = AddSystem<SWalkAB>();
+    Entity* gone = Spawn<CA, CB>("Gone");
+    Entity* replaced = Spawn<CA, CB>("Replaced");
+    Frames(1);
+    ASSERT_EQ(sys->Walk().size(), 2u);
+
+    Engine::Destroy(gone->EComponent<CA>());
+    Engine::Destroy(replaced->EComponent<CB>());
+    EXPECT_EQ(sys->Walk().size(), 2u);  // asked to go, not gone yet: the lookups still find them too
+    Frames(1);  // freed at the end of this frame; the entities leave only at the end of the next
+    ASSERT_TRUE(sys->AffectedEntities().Contains(gone));
+    EXPECT_TRUE(sys->Walk().empty());  // under ASan a freed component handed over would fail here
+
+    CB* replacement = replaced->AddEComponent<CB>();
+    const auto walked = sys->Walk();
+    ASSERT_EQ(walked.size(), 1u);
+    EXPECT_EQ(walked[0].entity, replaced);
+    EXPECT_EQ(walked[0].b, replacement);
+    Frames(1);
+    EXPECT_FALSE(sys->AffectedEntities().Contains(gone));
+    EXPECT_EQ(sys->Walk(), sys->LookedUp());
+}
+
+TEST_F(SystemsTest, AWalkMissesEntitiesThatLeaveDuringItAndSurvivesTheSystemBeingDisabled) {
+    auto* sys = AddSystem<SWalkAB>();
+    Entity* first = Spawn<CA, CB>("First");
+    Entity* second = Spawn<CA, CB>("Second");
+    Frames(1);
+    sys->visit = [&](Entity& e) {
+        if (&e == first) second->GetSceneObject().SetActive(false);
+    };
+    auto walked = sys->Walk();
+    ASSERT_EQ(walked.size(), 1u);
+    EXPECT_EQ(walked[0].entity, first);
+
+    second->GetSceneObject().SetActive(true);
+    sys->visit = [&](Entity&) { sys->SetEnabled(false); };
+    EXPECT_EQ(sys->Walk().size(), 1u);  // every row left with the system's entities
+    sys->visit = nullptr;
+    sys->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(sys->Walk(), sys->LookedUp());
+    EXPECT_EQ(sys->Walk().size(), 2u);
+}
+
+TEST_F(SystemsTest, AWalkOverAClassTheSystemDoesNotRequireIsRefused) {
+    auto* sys = AddSystem<SWalkAB>();
+    Spawn<CA, CB, CX>("E");
+    Frames(1);
+    EXPECT_THROW(sys->WalkX(), Engine::InvalidOperationError);
 }
 
 }  // namespace
