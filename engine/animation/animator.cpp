@@ -22,6 +22,7 @@ void CheckName(const std::string& name) {
 void Animator::SetTrigger(const std::string& name) {
     CheckName(name);
     _pendingTriggers.insert(name);
+    SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, false);
 }
 
 void Animator::ResetTrigger(const std::string& name) { _pendingTriggers.erase(name); }
@@ -31,6 +32,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     bool& stored = _bools[name];
     if (stored != value) _boolsOn += value ? 1 : -1;
     stored = value;
+    if (value) SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, false);
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -66,7 +68,12 @@ void Animator::WhenDisabled() { StopAll(); }
 
 void Animator::EachFrame() { Advance(Time::DeltaTime()); }
 
-void Animator::AfterFrame() { ApplyPoses(); }
+void Animator::AfterFrame() {
+    ApplyPoses();
+    // At rest with nothing asked for and no pose left to restore, the next frames change nothing
+    // until a trigger or a boolean wakes the animator: most bots stand still most of the time.
+    if (_resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty()) SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, true);
+}
 
 bool Animator::ClipIsValid(std::size_t index) const {
     const AnimatorClip& c = _clips[index];

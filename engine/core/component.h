@@ -61,6 +61,11 @@ public:
     bool HasBeenCreated() const { return _created; }
 
 protected:
+    /// While idle, the world skips these per-frame hooks (FrameHook bits) without touching the
+    /// behaviour; the behaviour keeps its place in the order, so a hook woken during a pass still runs
+    /// in that pass when its turn has not come. For the many objects that have nothing to do most frames.
+    void SetFrameHooksIdle(std::uint8_t hooks, bool idle);
+
     virtual void WhenCreated() {}
     virtual void WhenStarted() {}
     virtual void WhenEnabled() {}
@@ -76,6 +81,7 @@ private:
     template <class T>
     friend struct EntryPointsOf;
     std::uint8_t _frameHooks = 0xFF;  // FrameHook bits of the hooks the class overrides
+    std::uint8_t _idleHooks = 0;      // FrameHook bits set idle by the behaviour
     bool _registered = false;          // counted by the world, and in its hook lists
     bool _enabled = true;
     bool _created = false;

@@ -197,6 +197,7 @@ void World::Register(Behaviour* b) {
         if (!(b->_frameHooks & (1 << h))) continue;
         b->_hookIndex[h] = _hooks[h].items.size();
         _hooks[h].items.push_back(b);
+        _hooks[h].idle.push_back((b->_idleHooks >> h) & 1);
         ++_hooks[h].live;
     }
 }
@@ -214,6 +215,21 @@ void World::Unregister(Behaviour* b) {
         }
         b->_hookIndex[h] = static_cast<std::size_t>(-1);
     }
+}
+
+void World::SetHooksIdle(Behaviour* b, std::uint8_t hooks, bool idle) {
+    for (int h = 0; h < 3; ++h) {
+        if (!(hooks & (1 << h))) continue;
+        HookList& list = _hooks[h];
+        const std::size_t i = b->_hookIndex[h];
+        if (i < list.items.size() && list.items[i] == b) list.idle[i] = idle;
+    }
+}
+
+void Behaviour::SetFrameHooksIdle(std::uint8_t hooks, bool idle) {
+    const std::uint8_t before = _idleHooks;
+    _idleHooks = idle ? (_idleHooks | hooks) : (_idleHooks & ~hooks);
+    if (_idleHooks != before && _registered) World::Current().SetHooksIdle(this, hooks, idle);
 }
 
 void World::CreateAndEnable(Behaviour* b) {
@@ -284,6 +300,7 @@ void World::Dispatch(HookList& list, Call call) {
     // Behaviours registered during the pass wait for the next one.
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (list.idle[i]) continue;
         Behaviour* b = list.items[i];
         if (b && b->_enabledCalled && b->_started) call(b);
     }
@@ -423,10 +440,17 @@ void World::EndOfFrame(double gameTime) {
         HookList& list = _hooks[h];
         if (list.items.size() <= 64 || list.live * 2 >= list.items.size()) continue;
         std::vector<Behaviour*> packed;
+        std::vector<std::uint8_t> idle;
         packed.reserve(list.live);
-        for (Behaviour* b : list.items)
-            if (b) { b->_hookIndex[h] = packed.size(); packed.push_back(b); }
+        idle.reserve(list.live);
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            if (Behaviour* b = list.items[i]) {
+                b->_hookIndex[h] = packed.size();
+                packed.push_back(b);
+                idle.push_back(list.idle[i]);
+            }
         list.items.swap(packed);
+        list.idle.swap(idle);
     }
 }
 

@@ -136,8 +136,12 @@ private:
     // creation order, with null holes until compaction.
     struct HookList {
         std::vector<Behaviour*> items;
+        // Beside the items, so that a pass skips an idle behaviour without loading it.
+        std::vector<std::uint8_t> idle;
         std::size_t live = 0;
     };
+    friend class Behaviour;
+    void SetHooksIdle(Behaviour* b, std::uint8_t hooks, bool idle);
     HookList _hooks[3];
     std::size_t _liveBehaviours = 0;
     template <class Call>

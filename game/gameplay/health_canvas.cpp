@@ -81,7 +81,6 @@ void HealthCanvas::WhenDisabled() {
 }
 
 void HealthCanvas::EachFrame() {
-    // Most bots are unhurt, their canvas empty: only one that shows something needs turning.
     if (_barShown || _numbersShown > 0) FaceView();
 }
 
@@ -89,6 +88,12 @@ void HealthCanvas::ShowBar(bool on) {
     Engine::SceneObject* bar = _hpBar.Get();
     if (bar) bar->SetActive(on);
     _barShown = on && bar;
+    KeepTurningWhileShown();
+}
+
+void HealthCanvas::KeepTurningWhileShown() {
+    // Most bots are unhurt, their canvas empty: only one that shows something needs turning.
+    SetFrameHooksIdle(Engine::kEachFrameHook, !_barShown && _numbersShown <= 0);
 }
 
 void HealthCanvas::FaceView() {
@@ -174,8 +179,12 @@ void HealthCanvas::ShowTakenDmgHpTxt(float dmg, const Engine::Vec3& pos, bool ve
 
     Engine::SceneObject* number = Engine::World::Current().Instantiate(&templ->GetSceneObject(), pos, Engine::Quat::Identity(), &GetTransform());
     ++_numbersShown;
+    KeepTurningWhileShown();
     number->AddDestroyListener([self = Engine::Handle<HealthCanvas>(this)] {
-        if (HealthCanvas* c = self.Get()) --c->_numbersShown;
+        if (HealthCanvas* c = self.Get()) {
+            --c->_numbersShown;
+            c->KeepTurningWhileShown();
+        }
     });
     Engine::Transform& t = number->GetTransform();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&t)) rect->SetAnchoredPosition(rect->AnchoredPosition() + Engine::Vec2{0, core.takenDmgHpTxtOffset.x});

@@ -52,6 +52,7 @@ private:
     Engine::Task<> Enable();
     AppManagers::MConfig* Config();
     void ShowBar(bool on);
+    void KeepTurningWhileShown();
     void FaceView();
     void KeepScreenSize();
     /// The resting and draining colours for the player's setting now.

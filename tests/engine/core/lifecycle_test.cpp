@@ -2,6 +2,7 @@
 // on inactive objects, first-started timing, activation cascades, destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,27 @@ protected:
 
 ENGINE_REFLECT(Recorder, "Tests.Recorder") { r.Field("tag", &Recorder::tag); }
 
+// A recorder whose frame hook may run a step of the test and that can put its hooks to sleep.
+class Napper : public Recorder {
+    ENGINE_REFLECTED(Napper)
+public:
+    std::function<void()> onFrame;
+    void Nap(std::uint8_t hooks, bool idle) { SetFrameHooksIdle(hooks, idle); }
+
+protected:
+    void EachFrame() override {
+        Recorder::EachFrame();
+        if (onFrame) onFrame();
+    }
+};
+
+ENGINE_REFLECT(Napper, "Tests.Napper") { r.Base<Recorder>(); }
+
 class LifecycleTest : public Testing::EngineTest {
 protected:
   LifecycleTest() {
       RegisterReflected<Recorder>();
+      RegisterReflected<Napper>();
       g_calls.clear();
       g_nextTag.clear();
   }
@@ -242,6 +260,52 @@ TEST_F(LifecycleTest, FindObjectOfTypeSeesActiveObjectsOnly) {
     EXPECT_EQ(World().FindObjectOfType<Recorder>(), nullptr);
     a->SetActive(true);
     EXPECT_NE(World().FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, AnIdleHookIsSkippedAndWokenInItsOwnPlaceInTheOrder) {
+    std::vector<Napper*> n;
+    for (const char* tag : {"a", "b", "c"}) {
+        g_nextTag = tag;
+        n.push_back(World().CreateObject(tag)->AddComponent<Napper>());
+    }
+    Frames(1);
+    Take();
+    auto frame = [&] {
+        Frames(1);
+        Calls frames;
+        for (const std::string& c : Take())
+            if (c.ends_with(":frame") || c == "b:after") frames.push_back(c);
+        return frames;
+    };
+
+    n[1]->Nap(kEachFrameHook, true);
+    EXPECT_EQ(frame(), (Calls{"a:frame", "c:frame", "b:after"}));  // only the hook set idle sleeps
+
+    n[0]->onFrame = [&] { n[1]->Nap(kEachFrameHook, false); };  // woken ahead of its turn: runs now
+    EXPECT_EQ(frame(), (Calls{"a:frame", "b:frame", "c:frame", "b:after"}));
+    n[0]->onFrame = nullptr;
+
+    n[1]->Nap(kEachFrameHook | kAfterFrameHook, true);
+    n[2]->onFrame = [&] { n[1]->Nap(kEachFrameHook | kAfterFrameHook, false); };  // after its turn
+    EXPECT_EQ(frame(), (Calls{"a:frame", "c:frame", "b:after"}));
+    n[2]->onFrame = nullptr;
+    EXPECT_EQ(frame(), (Calls{"a:frame", "b:frame", "c:frame", "b:after"}));  // before c, as always
+
+    // Idle through the squeezing of the hook lists, which happens once most of their entries are gone.
+    n[1]->Nap(kEachFrameHook, true);
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 100; ++i) {
+        g_nextTag = "x";
+        crowd.push_back(World().CreateObject("x"));
+        crowd.back()->AddComponent<Napper>();
+    }
+    EXPECT_EQ(frame().size(), 103u);  // a, c, 100 x and b:after
+    for (SceneObject* o : crowd) World().Destroy(o);
+    Frames(1);  // destroyed at its end; the lists are squeezed then
+    Take();
+    EXPECT_EQ(frame(), (Calls{"a:frame", "c:frame", "b:after"}));
+    n[1]->Nap(kEachFrameHook, false);
+    EXPECT_EQ(frame(), (Calls{"a:frame", "b:frame", "c:frame", "b:after"}));
 }
 
 }  // namespace
