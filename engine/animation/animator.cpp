@@ -101,9 +101,8 @@ Transform* Animator::TargetOf(const AnimatorClip& clip) {
 }
 
 Animator::Pose& Animator::PoseFor(Transform& t) {
-    // By id: `t` is alive, so a pose whose handle names it is its pose, without resolving the handle.
     for (auto& p : _poses)
-        if (p.transform.Id() == t.Id()) return p;
+        if (p.transform.Get() == &t) return p;
     Pose p;
     p.transform = &t;
     p.basePosition = p.lastPosition = t.LocalPosition();
