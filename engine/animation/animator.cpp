@@ -70,9 +70,9 @@ void Animator::EachFrame() { Advance(Time::DeltaTime()); }
 
 void Animator::AfterFrame() {
     ApplyPoses();
-    // At rest with nothing asked for and no pose left to restore, the next frames change nothing
-    // until a trigger or a boolean wakes the animator: most bots stand still most of the time.
-    if (_resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty()) SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, true);
+    // The next frames change nothing until a trigger or a boolean wakes the animator: most bots
+    // stand still most of the time.
+    if (AtRest()) SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, true);
 }
 
 bool Animator::ClipIsValid(std::size_t index) const {
@@ -113,8 +113,7 @@ Animator::Pose& Animator::PoseFor(Transform& t) {
 }
 
 void Animator::Advance(float dt) {
-    // At rest, with nothing asked for and no pose left to restore, a frame changes nothing.
-    if (_resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty()) return;
+    if (AtRest()) return;
     dt *= _speed;
     _states.resize(_clips.size());
     std::unordered_set<std::string> triggers;

@@ -76,6 +76,8 @@ private:
     };
 
     void Advance(float dt);
+    /// No clip playing, nothing asked for and no pose left to restore: a frame changes nothing.
+    bool AtRest() const { return _resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty(); }
     bool ClipIsValid(std::size_t index) const;
     bool BoolOn(std::size_t clip);
     Transform* TargetOf(const AnimatorClip& clip);

@@ -62,7 +62,7 @@ protected:
         const std::array<std::size_t, sizeof...(Cs)> columns{rows.ColumnOf(typeid(Cs))...};
         const ComponentRows::Walk walk(rows);
         const std::size_t count = rows.Count();
-        for (std::size_t row = 0; row < count && row < rows.Count(); ++row) {
+        for (std::size_t row = 0; row < count; ++row) {  // rows never shrink during a walk
             Entity* entity = rows.EntityAt(row);
             if (!entity) continue;
             std::array<EntityComponent<>*, sizeof...(Cs)> found{};

@@ -81,7 +81,7 @@ void HealthCanvas::WhenDisabled() {
 }
 
 void HealthCanvas::EachFrame() {
-    if (_barShown || _numbersShown > 0) FaceView();
+    if (ShowsSomething()) FaceView();
 }
 
 void HealthCanvas::ShowBar(bool on) {
@@ -93,7 +93,7 @@ void HealthCanvas::ShowBar(bool on) {
 
 void HealthCanvas::KeepTurningWhileShown() {
     // Most bots are unhurt, their canvas empty: only one that shows something needs turning.
-    SetFrameHooksIdle(Engine::kEachFrameHook, !_barShown && _numbersShown <= 0);
+    SetFrameHooksIdle(Engine::kEachFrameHook, !ShowsSomething());
 }
 
 void HealthCanvas::FaceView() {

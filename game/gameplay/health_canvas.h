@@ -53,6 +53,7 @@ private:
     AppManagers::MConfig* Config();
     void ShowBar(bool on);
     void KeepTurningWhileShown();
+    bool ShowsSomething() const { return _barShown || _numbersShown > 0; }
     void FaceView();
     void KeepScreenSize();
     /// The resting and draining colours for the player's setting now.
