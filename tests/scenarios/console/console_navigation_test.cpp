@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ const char* const kDirections[] = {"up", "down", "left", "right"};
 class ConsoleNavigationTest : public ::testing::Test {
 protected:
     ConsoleNavigationTest() {
-        dir = fs::temp_directory_path() / ("quorrin-navigation-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // Each test runs in a process of its own, side by side: a name from the seed and the fixture's
+        // address came out the same in two of them (the store then locked, or vanished mid-run).
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("quorrin-navigation-" + std::to_string(rd()) + std::to_string(rd()));
         const fs::path store = dir / "data" / "player.db";
         fs::create_directories(store.parent_path());
         Engine::KeyValueStore kv(store.string());
