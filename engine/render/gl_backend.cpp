@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/errors.h"
+#include "engine/render/mesh.h"
 #include "engine/render/ui_batch.h"
 
 namespace Engine::Render {
@@ -45,39 +46,64 @@ static_assert(sizeof(QuadInstance) == 68);
 
 std::uint16_t Unorm16(float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); }
 
-const char* kMeshVs = R"(#version 330 core
+// One source for both mesh programs. Faceted shapes (every triangle's vertices carry its own
+// facing: cubes, planes, quads) are drawn from welded positions alone and take the normal from the
+// triangle's plane in the fragment shader: a cube shades 8 vertices instead of 24, on the game's
+// own thread, and the light comes out as it did from the stored normals. Round shapes keep their
+// normals, which follow the curve.
+const char* kMeshVs = R"(
 layout(location=0) in vec3 aPos;
-layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 iRow0;
 layout(location=3) in vec4 iRow1;
 layout(location=4) in vec4 iRow2;
 layout(location=5) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 flat out vec4 vColor;  // one colour a shape: the rasteriser sets up no gradient for it
+#ifdef FACETED
+out vec3 vWorld;
+#else
+layout(location=1) in vec3 aNormal;
+out vec3 vNormal;
+#endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
-    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    gl_Position = uViewProj * vec4(world, 1.0);
+#ifdef FACETED
+    vWorld = world;
+#else
     // The cofactors of the linear part turn normals like its inverse transpose, up to a scale
     // that normalising removes; the determinant's sign keeps mirrored shapes facing out.
     vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x), c1 = vec3(iRow0.y, iRow1.y, iRow2.y), c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
     vec3 x12 = cross(c1, c2);
     vNormal = sign(dot(c0, x12)) * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
+#endif
     vColor = iColor;
 })";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFs = R"(
 flat in vec4 vColor;
 uniform bool uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
+#ifdef FACETED
+in vec3 vWorld;
+#else
+in vec3 vNormal;
+#endif
 void main() {
     vec3 c = vColor.rgb;
     if (uLit) {
-        float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+#ifdef FACETED
+        // Both steps lie in the triangle's plane. Only front faces are drawn, clockwise on the
+        // target, and for those this order of the product points out of the surface.
+        vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+#else
+        vec3 n = normalize(vNormal);
+#endif
+        float d = max(dot(n, -uLightDir), 0.0);
         c *= uAmbient + uLightColor * d;
     }
     oColor = vec4(c, vColor.a);
@@ -113,9 +139,11 @@ void main() {
     oColor = c;
 })";
 
-GLuint Compile(GLenum type, const char* src) {
+// `header` goes before the source: the version line and the variant's defines.
+GLuint Compile(GLenum type, const char* header, const char* src) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {header, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -128,8 +156,8 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(const char* vs, const char* fs, const char* header = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, header, vs), f = Compile(GL_FRAGMENT_SHADER, header, fs);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -150,6 +178,22 @@ GLuint Link(const char* vs, const char* fs) {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool faceted = false;  // welded positions, drawn by the faceted program
+};
+
+// A mesh program and what it was last given, so that a frame sets each uniform only when it changes.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
+    int boundLit = -1;
+
+    explicit MeshProgram(const char* header) : id(Link(kMeshVs, kMeshFs, header)) {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        lit = glGetUniformLocation(id, "uLit");
+        lightDir = glGetUniformLocation(id, "uLightDir");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambient = glGetUniformLocation(id, "uAmbient");
+    }
 };
 
 // Adds the wall time of a scope to a total: the device calls' share of a frame.
@@ -194,8 +238,8 @@ struct CameraRuns {
 }  // namespace
 
 struct GlBackend::State {
-    GLuint meshProgram = 0, quadProgram = 0;
-    GLint meshViewProj = -1, meshLit = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1;
+    MeshProgram smooth{"#version 330 core\n"}, faceted{"#version 330 core\n#define FACETED\n"};
+    GLuint quadProgram = 0;
     GLint quadMatrix = -1, quadTex = -1, quadCoverage = -1;
     static constexpr int kMeshSlots = static_cast<int>(PrimitiveType::Count) * static_cast<int>(MeshDetail::Count);
     static int Slot(PrimitiveType type, MeshDetail detail) { return static_cast<int>(detail) * static_cast<int>(PrimitiveType::Count) + static_cast<int>(type); }
@@ -218,7 +262,7 @@ struct GlBackend::State {
 
     // What is bound now, so that a frame sets each piece of state only when it changes.
     GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
-    int boundCoverage = -1, boundLit = -1;
+    int boundCoverage = -1;
     GLint boundMeshFirst = -1, boundQuadFirst = -1;  // where the instance attributes point (no base instance)
     int boundMeshSlot = -1;
 
@@ -397,13 +441,13 @@ struct GlBackend::State {
     }
 
     void DrawMeshRuns(std::size_t begin, std::size_t end) {
-        if (begin == end) return;
-        UseProgram(meshProgram);
         for (std::size_t i = begin; i < end; ++i) {
             const MeshRun& run = meshRuns[i];
             const GpuMesh& mesh = meshes[run.slot];
+            MeshProgram& program = mesh.faceted ? faceted : smooth;
+            UseProgram(program.id);
             BindVao(mesh.vao);
-            if (boundLit != int(run.lit)) glUniform1i(meshLit, boundLit = int(run.lit));
+            if (program.boundLit != int(run.lit)) glUniform1i(program.lit, program.boundLit = int(run.lit));
             if (baseInstance) {
                 glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, run.count, GLuint(run.first));
             } else {
@@ -460,12 +504,6 @@ struct GlBackend::State {
 GlBackend::GlBackend() : _s(std::make_unique<State>()) {
     State& s = *_s;
     s.baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
-    s.meshProgram = Link(kMeshVs, kMeshFs);
-    s.meshViewProj = glGetUniformLocation(s.meshProgram, "uViewProj");
-    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
-    s.meshLightDir = glGetUniformLocation(s.meshProgram, "uLightDir");
-    s.meshLightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
-    s.meshAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
     s.quadProgram = Link(kQuadVs, kQuadFs);
     s.quadMatrix = glGetUniformLocation(s.quadProgram, "uMatrix");
     s.quadTex = glGetUniformLocation(s.quadProgram, "uTex");
@@ -483,14 +521,22 @@ GlBackend::GlBackend() : _s(std::make_unique<State>()) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glGenBuffers(1, &m.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        m.faceted = HasFaceNormals(data);
+        if (m.faceted) {
+            const PositionMesh welded = WeldPositions(data);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.positions.size() * sizeof(Vec3)), welded.positions.data(), GL_STATIC_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.indices.size() * sizeof(std::uint32_t)), welded.indices.data(), GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        }
         m.indexCount = GLsizei(data.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
         for (int a = 2; a <= 5; ++a) {
@@ -556,7 +602,8 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &s.white.id);
     glDeleteTextures(1, &s.particle.id);
     for (auto& [id, t] : s.textures) glDeleteTextures(1, &t.id);
-    glDeleteProgram(s.meshProgram);
+    glDeleteProgram(s.smooth.id);
+    glDeleteProgram(s.faceted.id);
     glDeleteProgram(s.quadProgram);
 }
 
@@ -582,11 +629,13 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     const Lighting& l = frame.lighting;
-    s.UseProgram(s.meshProgram);
-    glUniform3f(s.meshLightDir, l.direction.x, l.direction.y, l.direction.z);
-    if (l.hasLight) glUniform3f(s.meshLightColor, l.color.r, l.color.g, l.color.b);
-    else glUniform3f(s.meshLightColor, 0, 0, 0);
-    glUniform3f(s.meshAmbient, l.ambient.r, l.ambient.g, l.ambient.b);
+    const Color light = l.hasLight ? l.color : Color{0, 0, 0, 1};
+    for (MeshProgram* program : {&s.smooth, &s.faceted}) {
+        s.UseProgram(program->id);
+        glUniform3f(program->lightDir, l.direction.x, l.direction.y, l.direction.z);
+        glUniform3f(program->lightColor, light.r, light.g, light.b);
+        glUniform3f(program->ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    }
     Mat4 pixels;
     pixels.m[0][0] = 2.0f / float(frame.width);
     pixels.m[1][1] = 2.0f / float(frame.height);
@@ -617,8 +666,10 @@ void GlBackend::Draw(const FrameData& frame, const UiBatch& batch) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        s.UseProgram(s.meshProgram);
-        glUniformMatrix4fv(s.meshViewProj, 1, GL_FALSE, &cam.viewProjection.m[0][0]);
+        for (MeshProgram* program : {&s.smooth, &s.faceted}) {
+            s.UseProgram(program->id);
+            glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, &cam.viewProjection.m[0][0]);
+        }
         s.DrawMeshRuns(runs.opaqueBegin, runs.opaqueEnd);
 
         glEnable(GL_BLEND);

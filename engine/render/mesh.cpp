@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/errors.h"
 #include "engine/core/reflection.h"
@@ -194,6 +196,41 @@ const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
         slot = std::make_unique<MeshData>(std::move(m));
     }
     return *slot;
+}
+
+bool HasFaceNormals(const MeshData& mesh) {
+    if (mesh.indices.empty() || mesh.indices.size() % 3 != 0) return false;
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const MeshVertex* v[3];
+        for (int k = 0; k < 3; ++k) {
+            if (mesh.indices[i + k] >= mesh.vertices.size()) return false;
+            v[k] = &mesh.vertices[mesh.indices[i + k]];
+        }
+        const Vec3 face = Vec3::Cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+        if (face.SqrLength() <= 0) return false;
+        const Vec3 n = face.Normalized();
+        for (const MeshVertex* x : v)
+            if (Vec3::Dot(n, x->normal) < 1 - 1e-5f) return false;
+    }
+    return true;
+}
+
+PositionMesh WeldPositions(const MeshData& mesh) {
+    PositionMesh out;
+    std::map<std::tuple<float, float, float>, std::uint32_t> seen;
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vec3& p = mesh.vertices[i].position;
+        const auto [it, added] = seen.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(out.positions.size()));
+        if (added) out.positions.push_back(p);
+        remap[i] = it->second;
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint32_t index : mesh.indices) {
+        if (index >= remap.size()) throw ArgumentOutOfRangeError("mesh", "A triangle refers to a vertex the mesh does not have.");
+        out.indices.push_back(remap[index]);
+    }
+    return out;
 }
 
 }  // namespace Engine

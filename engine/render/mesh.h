@@ -35,4 +35,18 @@ enum class MeshDetail { Full, Coarse, Rough, Count };
 /// The mesh of a primitive, built once and cached; throws ArgumentOutOfRangeError for Count.
 const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail = MeshDetail::Full);
 
+/// True when every triangle's three vertices carry that triangle's own outward facing: a shape
+/// lit from its faces' planes then looks exactly as one lit from its normals (the cube, the plane,
+/// the quad; not the round shapes, whose normals follow the curve).
+bool HasFaceNormals(const MeshData& mesh);
+
+/// The same triangles over one vertex per distinct position. A faceted shape needs its vertices
+/// repeated per face only to carry the normals; drawn from positions alone, a cube shades 8
+/// vertices instead of 24.
+struct PositionMesh {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+};
+PositionMesh WeldPositions(const MeshData& mesh);
+
 }  // namespace Engine

@@ -67,6 +67,40 @@ TEST(PrimitiveMesh, FlatShapesFaceTheirDocumentedSide) {
     for (auto& v : Engine::PrimitiveMesh(PrimitiveType::Quad).vertices) EXPECT_EQ(v.normal, (Vec3{0, 0, -1}));
 }
 
+// Only the faceted shapes may be drawn with normals from their faces: a round shape lit that way
+// would show its facets.
+TEST(PrimitiveMesh, FaceNormalsAreFoundOnTheFacetedShapesOnly) {
+    for (int d = 0; d < static_cast<int>(Engine::MeshDetail::Count); ++d)
+        for (int t = 0; t < static_cast<int>(PrimitiveType::Count); ++t) {
+            const auto type = static_cast<PrimitiveType>(t);
+            const bool faceted = type == PrimitiveType::Cube || type == PrimitiveType::Plane || type == PrimitiveType::Quad;
+            EXPECT_EQ(Engine::HasFaceNormals(Engine::PrimitiveMesh(type, static_cast<Engine::MeshDetail>(d))), faceted) << t << " at detail " << d;
+        }
+    Engine::MeshData tilted = Engine::PrimitiveMesh(PrimitiveType::Quad);
+    tilted.vertices[0].normal = Vec3{0, 1, -1}.Normalized();
+    EXPECT_FALSE(Engine::HasFaceNormals(tilted));
+}
+
+TEST(PrimitiveMesh, WeldingKeepsEveryTriangleOverOneVertexPerPosition) {
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Sphere}) {
+        const Engine::MeshData& m = Engine::PrimitiveMesh(type, Engine::MeshDetail::Rough);
+        const Engine::PositionMesh w = Engine::WeldPositions(m);
+        ASSERT_EQ(w.indices.size(), m.indices.size());
+        for (std::size_t i = 0; i < m.indices.size(); ++i) {
+            ASSERT_LT(w.indices[i], w.positions.size());
+            EXPECT_EQ(w.positions[w.indices[i]], m.vertices[m.indices[i]].position) << "index " << i;  // same corner, same winding
+        }
+        for (std::size_t a = 0; a < w.positions.size(); ++a)
+            for (std::size_t b = a + 1; b < w.positions.size(); ++b) ASSERT_NE(w.positions[a], w.positions[b]);
+    }
+    EXPECT_EQ(Engine::WeldPositions(Engine::PrimitiveMesh(PrimitiveType::Cube)).positions.size(), 8u);
+
+    Engine::MeshData broken = Engine::PrimitiveMesh(PrimitiveType::Quad);
+    broken.indices.push_back(99);
+    EXPECT_THROW(Engine::WeldPositions(broken), Engine::ArgumentOutOfRangeError);
+    EXPECT_FALSE(Engine::HasFaceNormals(broken));
+}
+
 TEST(PrimitiveMesh, RejectsTheCountSentinel) {
     EXPECT_THROW(Engine::PrimitiveMesh(PrimitiveType::Count), Engine::ArgumentOutOfRangeError);
 }
