@@ -57,15 +57,27 @@ Transform* Transform::Root() const {
 namespace {
 std::uint64_t gWorldStamp = 0;  // the scene graph lives on the main thread
 std::uint64_t gHierarchyVersion = 1;
+std::uint64_t gReadOnlyPass = 0;  // the pass now running, 0 outside one
+std::uint64_t gReadOnlyPasses = 0;
 }  // namespace
+
+Transform::ReadOnlyPass::ReadOnlyPass() : _outer(gReadOnlyPass == 0) {
+    if (_outer) gReadOnlyPass = ++gReadOnlyPasses;
+}
+
+Transform::ReadOnlyPass::~ReadOnlyPass() {
+    if (_outer) gReadOnlyPass = 0;
+}
 
 std::uint64_t Transform::HierarchyVersion() { return gHierarchyVersion; }
 
 const Transform::WorldCache& Transform::CachedWorld() const {
+    WorldCache& c = _world;
+    if (gReadOnlyPass != 0 && c.pass == gReadOnlyPass) return c;
+    c.pass = gReadOnlyPass;
     const Transform* p = Parent();
     const WorldCache* up = p ? &p->CachedWorld() : nullptr;
     const std::uint64_t parentStamp = up ? up->stamp : 0;
-    WorldCache& c = _world;
     if (c.stamp != 0 && c.parent == p && c.parentStamp == parentStamp && c.localPosition == _localPosition &&
         c.localRotation == _localRotation && c.localScale == _localScale)
         return c;

@@ -62,6 +62,21 @@ public:
     Vec3 TransformPoint(const Vec3& local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const { return WorldToLocal().MultiplyPoint(world); }
 
+    /// A stretch of code that reads world placements and writes no transform (a renderer's gather):
+    /// while one lives, a transform checks its cache once and answers every later read in the
+    /// stretch from it, instead of walking its parents again for every descendant that reads
+    /// through it. Nested stretches join the outer one.
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+
+    private:
+        bool _outer;
+    };
+
 protected:
     friend class SceneObject;
     Vec3 _localPosition;
@@ -81,6 +96,7 @@ private:
         const Transform* parent = nullptr;
         std::uint64_t parentStamp = 0;
         std::uint64_t stamp = 0;  // 0: never computed; otherwise unique to this computation
+        std::uint64_t pass = 0;   // the read-only pass that last checked it (0: none)
         bool hasInverse = false;
     };
     const WorldCache& CachedWorld() const;

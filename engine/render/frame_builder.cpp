@@ -209,6 +209,9 @@ void AddBackdrop(CameraView& v, const Color& bottom, const Color& top, float sta
 }  // namespace
 
 void BuildFrame(FrameData& out, int width, int height, const Color& ambient) {
+    // Thousands of renderers read their placement through shared parents (a bot's parts through
+    // the bot, the bot through the level); each parent is checked once.
+    const Transform::ReadOnlyPass readOnly;
     out.width = width;
     out.height = height;
     const RenderRegistry& reg = RenderRegistry::Get();

@@ -189,6 +189,34 @@ TEST_F(ObjectsTest, WorldPlacementFollowsEveryChangeUpTheHierarchy) {
     expectAt({0, 0, 98}, "field written in place");
 }
 
+TEST_F(ObjectsTest, AReadOnlyPassSeesWhatWasWrittenBeforeItAndEndsWithItsScope) {
+    SceneObject* top = World().CreateObject("Top");
+    SceneObject* mid = World().CreateObject("Mid", &top->GetTransform());
+    SceneObject* leaf = World().CreateObject("Leaf", &mid->GetTransform());
+    Transform& t = leaf->GetTransform();
+    t.SetLocalPosition({1, 0, 0});
+    const auto readInPass = [&] {
+        const Transform::ReadOnlyPass pass;
+        const Vec3 first = t.Position();
+        EXPECT_EQ(t.Position(), first);  // answered from the pass's check
+        return first;
+    };
+    for (float y : {5.0f, -2.0f, 7.5f}) {
+        // Moved between passes: every pass starts from the hierarchy as it is.
+        top->GetTransform().SetLocalPosition({0, y, 0});
+        EXPECT_NEAR(readInPass().y, y, 1e-5f);
+    }
+    {
+        const Transform::ReadOnlyPass outer;
+        EXPECT_NEAR(readInPass().y, 7.5f, 1e-5f);  // a nested pass joins the outer one and leaves it running
+        EXPECT_NEAR(t.Position().y, 7.5f, 1e-5f);
+    }
+    // Past the outer scope reads check the hierarchy again.
+    mid->GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(t.Position().x, 2, 1e-5f);
+    EXPECT_NEAR(readInPass().x, 2, 1e-5f);
+}
+
 TEST_F(ObjectsTest, ComponentsSeeTheTransformThatReplacedTheirObjectsOne) {
     struct WideTransform : Transform {};
     SceneObject* o = World().CreateObject("O");
