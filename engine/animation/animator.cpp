@@ -32,6 +32,9 @@ void Animator::SetBool(const std::string& name, bool value) {
     bool& stored = _bools[name];
     if (stored != value) _boolsOn += value ? 1 : -1;
     stored = value;
+    if (!_plansStale && _plans.size() == _clips.size())
+        for (std::size_t i = 0; i < _plans.size(); ++i)
+            if (_clips[i].parameter == name) _plans[i].on = value;
     if (value) SetFrameHooksIdle(kEachFrameHook | kAfterFrameHook, false);
 }
 
@@ -41,8 +44,8 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 bool Animator::IsClipPlaying(const std::string& clipName) const {
-    for (std::size_t i = 0; i < _clips.size() && i < _states.size(); ++i)
-        if (_clips[i].name == clipName && _states[i].active) return true;
+    for (std::size_t i = 0; i < _clips.size() && i < _plans.size(); ++i)
+        if (_clips[i].name == clipName && _plans[i].state.active) return true;
     return false;
 }
 
@@ -81,22 +84,28 @@ bool Animator::ClipIsValid(std::size_t index) const {
            std::isfinite(c.axis.y) && std::isfinite(c.axis.z);
 }
 
-bool Animator::BoolOn(std::size_t clip) {
-    if (_clipBools.size() != _clips.size()) _clipBools.resize(_clips.size());
-    BoolSlot& slot = _clipBools[clip];
-    const std::string& name = _clips[clip].parameter;
-    if (slot.namesAtLookup != _bools.size() + 1 || slot.parameter != name) {
-        const auto it = _bools.find(name);
-        slot.value = it == _bools.end() ? nullptr : &it->second;
-        slot.parameter = name;
-        slot.namesAtLookup = _bools.size() + 1;
+void Animator::RefreshPlans() {
+    _plans.resize(_clips.size());
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        const AnimatorClip& clip = _clips[i];
+        ClipPlan& plan = _plans[i];
+        plan.valid = ClipIsValid(i);
+        const auto it = _bools.find(clip.parameter);
+        plan.on = it != _bools.end() && it->second;
+        plan.channel = clip.channel;
+        plan.curve = clip.curve;
+        plan.duration = clip.duration;
+        plan.amplitude = clip.amplitude;
+        plan.axis = EffectiveAxis(clip);
+        plan.moveAxis = plan.axis.Normalized();
+        plan.target = clip.target;
     }
-    return slot.value && *slot.value;
+    _plansStale = false;
 }
 
-Transform* Animator::TargetOf(const AnimatorClip& clip) {
+Transform* Animator::TargetOf(const ClipPlan& plan) {
     // An assigned target that was destroyed moves nothing; it never falls back to the own transform.
-    if (clip.target.IsAssigned()) return clip.target.Get();
+    if (plan.target.IsAssigned()) return plan.target.Get();
     return &GetTransform();
 }
 
@@ -115,7 +124,7 @@ Animator::Pose& Animator::PoseFor(Transform& t) {
 void Animator::Advance(float dt) {
     if (AtRest()) return;
     dt *= _speed;
-    _states.resize(_clips.size());
+    if (_plansStale || _plans.size() != _clips.size()) RefreshPlans();
     std::unordered_set<std::string> triggers;
     triggers.swap(_pendingTriggers);
     for (auto& p : _poses) {
@@ -125,27 +134,28 @@ void Animator::Advance(float dt) {
         p.scale = Vec3::One();
     }
 
-    for (std::size_t i = 0; i < _clips.size(); ++i) {
-        const AnimatorClip& clip = _clips[i];
-        ClipState& st = _states[i];
-        if (!ClipIsValid(i)) {
+    bool anyActive = false;
+    for (std::size_t i = 0; i < _plans.size(); ++i) {
+        ClipPlan& plan = _plans[i];
+        ClipState& st = plan.state;
+        if (!plan.valid) {
             st = {};
             continue;
         }
-        const bool triggered = !triggers.empty() && triggers.contains(clip.parameter);
-        const bool on = _boolsOn > 0 && BoolOn(i);
+        const bool triggered = !triggers.empty() && triggers.contains(_clips[i].parameter);
+        const bool on = plan.on;
         float value = 0;
-        if (clip.curve == AnimatorCurve::Hold) {
+        if (plan.curve == AnimatorCurve::Hold) {
             if (triggered) st.latched = true;
             const bool up = st.latched || on;
             if (!st.active && !up) continue;
             st.active = true;
-            st.level = Clamp01(st.level + (up ? dt : -dt) / clip.duration);
+            st.level = Clamp01(st.level + (up ? dt : -dt) / plan.duration);
             if (!up && st.level <= 0) {
                 st = {};
                 continue;
             }
-            value = EvaluateCurve(clip.curve, st.level);
+            value = EvaluateCurve(plan.curve, st.level);
         } else {
             if (triggered || (on && !st.active)) {
                 st.active = true;
@@ -153,31 +163,32 @@ void Animator::Advance(float dt) {
             }
             if (!st.active) continue;
             st.elapsed += dt;
-            if (st.elapsed >= clip.duration) {
+            if (st.elapsed >= plan.duration) {
                 if (!on) {  // the cycle is over and nothing asks for another: back to rest
                     st = {};
                     continue;
                 }
-                st.elapsed = std::fmod(st.elapsed, clip.duration);
+                st.elapsed = std::fmod(st.elapsed, plan.duration);
             }
-            value = EvaluateCurve(clip.curve, st.elapsed / clip.duration);
+            value = EvaluateCurve(plan.curve, st.elapsed / plan.duration);
         }
+        anyActive = true;
 
-        Transform* t = TargetOf(clip);
+        Transform* t = TargetOf(plan);
         if (!t) continue;
         Pose& pose = PoseFor(*t);
         pose.touched = true;
-        const Vec3 axis = EffectiveAxis(clip);
-        const float amount = clip.amplitude * value;
-        switch (clip.channel) {
+        const Vec3& axis = plan.axis;
+        const float amount = plan.amplitude * value;
+        switch (plan.channel) {
             case AnimatorChannel::Scale:
                 pose.scale = Vec3::Scale(pose.scale, Vec3{1 + amount * axis.x, 1 + amount * axis.y, 1 + amount * axis.z});
                 break;
             case AnimatorChannel::Rotate: pose.turn = pose.turn * Quat::AngleAxis(amount, axis); break;
-            case AnimatorChannel::Move: pose.move += axis.Normalized() * amount; break;
+            case AnimatorChannel::Move: pose.move += plan.moveAxis * amount; break;
         }
     }
-    _resting = std::none_of(_states.begin(), _states.end(), [](const ClipState& st) { return st.active; });
+    _resting = !anyActive;
 }
 
 void Animator::ApplyPoses() {
@@ -211,7 +222,7 @@ void Animator::ApplyPoses() {
 }
 
 void Animator::RestoreAll() {
-    for (auto& st : _states) st = {};
+    for (auto& plan : _plans) plan.state = {};
     _resting = true;
     for (auto& p : _poses) p.touched = false;
     ApplyPoses();

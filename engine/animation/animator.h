@@ -44,8 +44,12 @@ public:
     void SetSpeed(float speed);
     float Speed() const { return _speed; }
 
-    /// The declared clips (content data; changes take effect at the next update).
-    std::vector<AnimatorClip>& Clips() { return _clips; }
+    /// The declared clips (content data). The animator reads them again at the next update after
+    /// each call: make the edits through the reference before then, and keep none across updates.
+    std::vector<AnimatorClip>& Clips() {
+        _plansStale = true;
+        return _clips;
+    }
     const std::vector<AnimatorClip>& Clips() const { return _clips; }
 
 protected:
@@ -63,6 +67,20 @@ private:
         float level = 0;     // 0..1 ramp (Hold)
         bool latched = false;  // Hold started by a trigger: stays up
     };
+    // One clip as the frame's pass reads it: what the clip declares, worked out once, beside its
+    // state and the value of its boolean. Rebuilt from the clips whenever they may have changed,
+    // so the pass reads one small record per clip instead of the clip, a string compare and a map.
+    struct ClipPlan {
+        ClipState state;
+        bool valid = false;
+        bool on = false;  // its boolean's value, kept in step by SetBool
+        AnimatorChannel channel = AnimatorChannel::Scale;
+        AnimatorCurve curve = AnimatorCurve::Punch;
+        float duration = 0, amplitude = 0;
+        Vec3 axis;       // the effective axis
+        Vec3 moveAxis;   // the same, of unit length (Move)
+        Handle<Transform> target;  // unassigned: the animator's own transform
+    };
     struct Pose {
         Handle<Transform> transform;
         Vec3 basePosition, lastPosition;
@@ -79,8 +97,9 @@ private:
     /// No clip playing, nothing asked for and no pose left to restore: a frame changes nothing.
     bool AtRest() const { return _resting && _pendingTriggers.empty() && _boolsOn == 0 && _poses.empty(); }
     bool ClipIsValid(std::size_t index) const;
-    bool BoolOn(std::size_t clip);
-    Transform* TargetOf(const AnimatorClip& clip);
+    /// Makes the plans match the clips, keeping each clip's state by its place in the list.
+    void RefreshPlans();
+    Transform* TargetOf(const ClipPlan& plan);
     Pose& PoseFor(Transform& t);
     void ApplyPoses();
     void RestoreAll();
@@ -90,19 +109,11 @@ private:
     float _speed = 1;
 
     // run time (never cloned)
-    std::vector<ClipState> _states;
+    std::vector<ClipPlan> _plans;  // one per clip once refreshed
+    bool _plansStale = true;
     std::unordered_set<std::string> _pendingTriggers;
     std::unordered_map<std::string, bool> _bools;
     int _boolsOn = 0;       // parameters now true
-    // Each clip's boolean, looked up once instead of hashed every frame. The map's nodes never move
-    // and names are only ever added, so a slot holds until its clip's parameter is renamed or a
-    // name is set for the first time.
-    struct BoolSlot {
-        std::string parameter;
-        const bool* value = nullptr;
-        std::size_t namesAtLookup = 0;  // the map's size at the lookup, plus one (0: never looked up)
-    };
-    std::vector<BoolSlot> _clipBools;
     bool _resting = true;   // no clip was playing after the last update
     std::vector<Pose> _poses;
 };
