@@ -72,13 +72,31 @@ EventSystem::~EventSystem() = default;  // the loop is destroyed with the runtim
 
 void EventSystem::AddCanvas(Canvas* canvas) {
     if (!canvas) throw ArgumentNullError("canvas");
-    for (auto& h : _canvases)
-        if (h.Get() == canvas) return;
+    if (!_canvasAt.try_emplace(canvas->Id().Packed(), _canvases.size()).second) return;
     _canvases.emplace_back(canvas);
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
-    std::erase_if(_canvases, [&](const Handle<Canvas>& h) { return h.Get() == canvas || !h.Get(); });
+    if (canvas) {
+        if (const auto it = _canvasAt.find(canvas->Id().Packed()); it != _canvasAt.end()) {
+            _canvases[it->second] = Handle<Canvas>();
+            _canvasAt.erase(it);
+            ++_canvasHoles;
+        }
+    }
+    if (_canvasHoles * 2 <= _canvases.size()) return;
+    // Squeezed in order; canvases destroyed without leaving go too.
+    std::size_t kept = 0;
+    for (const Handle<Canvas>& h : _canvases) {
+        if (!h.Get()) {
+            _canvasAt.erase(h.Id().Packed());
+            continue;
+        }
+        _canvasAt[h.Id().Packed()] = kept;
+        _canvases[kept++] = h;
+    }
+    _canvases.resize(kept);
+    _canvasHoles = 0;
 }
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {

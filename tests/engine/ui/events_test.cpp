@@ -294,4 +294,28 @@ TEST_F(EventsTest, RootCanvasesFollowNestingEnablingAndReparenting) {
     EXPECT_EQ(roots(), (std::vector<std::string>{"Outer", "Wrapper"}));
 }
 
+TEST_F(EventsTest, CanvasesKeepTheirJoiningOrderThroughLeavingRejoiningAndSqueezing) {
+    // Equal sort orders draw and take hits in the order the canvases joined; a canvas that leaves and
+    // comes back joins at the end. Enough leave that the list is squeezed on the way.
+    std::vector<Engine::SceneObject*> canvases;
+    for (int i = 0; i < 8; ++i) canvases.push_back(MakeCanvas("C" + std::to_string(i)));
+    auto order = [] {
+        std::string names;
+        for (Engine::Canvas* c : Engine::Runtime::Current().Service<Engine::EventSystem>().RootCanvases())
+            names += c->GetSceneObject().Name() + " ";
+        return names;
+    };
+    EXPECT_EQ(order(), "C0 C1 C2 C3 C4 C5 C6 C7 ");
+    for (int i : {1, 3, 4, 6, 0}) canvases[i]->GetComponent<Engine::Canvas>()->SetEnabled(false);
+    EXPECT_EQ(order(), "C2 C5 C7 ");
+    canvases[3]->GetComponent<Engine::Canvas>()->SetEnabled(true);
+    canvases[0]->GetComponent<Engine::Canvas>()->SetEnabled(true);
+    canvases[3]->GetComponent<Engine::Canvas>()->SetEnabled(true);  // already in: joins once
+    EXPECT_EQ(order(), "C2 C5 C7 C3 C0 ");
+    World().DestroyImmediate(canvases[5]);
+    canvases[2]->SetActive(false);
+    canvases[2]->SetActive(true);
+    EXPECT_EQ(order(), "C7 C3 C0 C2 ");
+}
+
 }  // namespace EventsTest
