@@ -9,12 +9,40 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/support/engine_test.h"
 
 namespace {
 
 using namespace Engine;
+
+// The registry's lists keep enabling order through leaves, rejoins and the squeezing of holes:
+// the frame's draw order (blended shapes at equal depth, instances within a run) follows it.
+TEST(RenderList, KeepsEnablingOrderThroughLeavesRejoinsAndSqueezes) {
+    int items[6];
+    RenderList<int> list;
+    auto order = [&] {
+        std::string out;
+        for (int* p : list.Items()) out += std::to_string(p - items);
+        return out;
+    };
+    for (int& i : items) list.Add(&i);
+    list.Add(&items[2]);  // already in: no second entry
+    EXPECT_EQ(order(), "012345");
+    list.Remove(&items[1]);
+    list.Remove(&items[4]);
+    list.Remove(&items[4]);  // not in any more: nothing happens
+    EXPECT_EQ(order(), "0235");
+    list.Add(&items[1]);
+    list.Remove(&items[0]);
+    list.Add(&items[4]);
+    list.Remove(&items[3]);
+    EXPECT_EQ(order(), "2514");
+    list.Remove(&items[5]);
+    list.Add(&items[5]);
+    EXPECT_EQ(order(), "2145");
+}
 
 class FrameBuilderTest : public Testing::EngineTest {
 protected:
