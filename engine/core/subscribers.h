@@ -89,13 +89,21 @@ public:
             _dirty = true;  // the handler may be running: it is dropped after the delivery
             return;
         }
-        std::erase(_slots, slot);
+        // The handler and what it holds go now; the entry waits until the dead are half the list, so
+        // a signal with a subscriber per bot does not shift them all each time one leaves.
+        const Handler dropped = std::move(slot->fn);
+        slot->fn = nullptr;
+        if (++_dead * 2 > _slots.size()) Compact();
     }
 
     void RemoveAll() {
         for (auto& s : _slots) s->alive = false;
-        if (_delivering > 0) _dirty = true;
-        else _slots.clear();
+        if (_delivering > 0) {
+            _dirty = true;
+        } else {
+            _slots.clear();
+            _dead = 0;
+        }
     }
 
     std::size_t Count() const {
@@ -123,12 +131,14 @@ private:
 
     void Compact() {
         _dirty = false;
+        _dead = 0;
         std::erase_if(_slots, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
     }
 
     std::vector<std::shared_ptr<Slot>> _slots;
     int _delivering = 0;
     bool _dirty = false;
+    std::size_t _dead = 0;  // entries removed outside a delivery, not yet squeezed out
 };
 
 }  // namespace Detail

@@ -1,6 +1,7 @@
 // Signals: synchronous delivery in subscription order and well-defined re-entrancy.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,28 @@ TEST(SignalTest, FiresSubscribersInSubscriptionOrderBeforeReturning) {
     s.Fire(1);
     s.Execute(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+}
+
+TEST(SignalTest, LeavingKeepsTheOthersInOrderAndReleasesTheHandlerAtOnce) {
+    // Enough leave, in a scattered order, that the list is squeezed on the way.
+    Signal<> s;
+    std::string log;
+    auto held = std::make_shared<int>(0);
+    std::vector<Disposable> tokens;
+    for (int i = 0; i < 10; ++i) tokens.push_back(s.Subscribe([&log, i, held] { log += std::to_string(i); }));
+    EXPECT_EQ(held.use_count(), 11);
+    for (int i : {3, 0, 7, 8, 1, 5}) {
+        tokens[i].Dispose();
+        s.Fire();
+        log += ' ';
+    }
+    EXPECT_EQ(log, "012456789 12456789 1245689 124569 24569 2469 ");
+    EXPECT_EQ(s.SubscriberCount(), 4u);
+    EXPECT_EQ(held.use_count(), 5);  // the six handlers that left hold nothing any more
+    tokens.push_back(s.Subscribe([&log] { log += 'n'; }));
+    log.clear();
+    s.Fire();
+    EXPECT_EQ(log, "2469n");
 }
 
 TEST(SignalTest, ValuelessSignalTakesHandlersWithoutArguments) {
