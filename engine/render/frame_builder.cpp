@@ -23,12 +23,13 @@ bool Visible(const Camera& cam, const Component& c) {
 
 // Round shapes at most this many pixels in radius on screen are drawn with fewer segments: the edge
 // of a 16-segment outline strays from the true circle by under 2% of its radius, an 8-segment one
-// by under 8%, both below a pixel at these sizes on a target whose short side is
-// kReferenceShortSide pixels or less. A larger target is a denser screen of the same size in the
+// by under 8%, a 6-segment one by under 14%, all below a pixel at these sizes on a target whose
+// short side is kReferenceShortSide pixels or less. A larger target is a denser screen of the same size in the
 // hand, so the thresholds grow with it: a shape takes the same division at every resolution and a
 // 1080x1920 frame draws the triangles of a 540x960 one.
 constexpr float kCoarseRadiusPixels = 40;
 constexpr float kRoughRadiusPixels = 12;
+constexpr float kTinyRadiusPixels = 6;
 constexpr float kReferenceShortSide = 540;
 
 // Cylinders and cones cost less in full (128 and 64 triangles) than a sphere does coarse: above
@@ -37,7 +38,7 @@ constexpr float kReferenceShortSide = 540;
 bool FullIsCheap(PrimitiveType type) { return type == PrimitiveType::Cylinder || type == PrimitiveType::Cone; }
 
 // The most triangles one round primitive may take in a camera's view. Past it the smallest shapes
-// on screen step down a division until the primitive fits, the roughest division being the floor:
+// on screen step down a division until the primitive fits, the tiny division being the floor:
 // a crowd of thousands then costs what a few hundred did instead of growing with every detail level.
 constexpr std::int64_t kTrianglesPerPrimitive = 65536;
 
@@ -105,6 +106,7 @@ float RadiusPixels(const MeshDraw& d, const Vec3& centre, float scale, const Cam
 
 MeshDetail DetailFor(PrimitiveType type, float radiusPixels, float thresholdScale) {
     if (radiusPixels < 0) return MeshDetail::Full;
+    if (radiusPixels <= kTinyRadiusPixels * thresholdScale) return MeshDetail::Tiny;
     if (radiusPixels <= kRoughRadiusPixels * thresholdScale) return MeshDetail::Rough;
     if (FullIsCheap(type)) return MeshDetail::Full;
     return radiusPixels <= kCoarseRadiusPixels * thresholdScale ? MeshDetail::Coarse : MeshDetail::Full;
@@ -127,8 +129,9 @@ void HoldTriangleBudget(std::vector<RoundDraw>& round) {
     std::stable_sort(round.begin(), round.end(), [](const RoundDraw& a, const RoundDraw& b) { return a.radiusPixels < b.radiusPixels; });
     for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule, PrimitiveType::Cone}) {
         std::int64_t& total = totals[static_cast<int>(type)];
-        // Full shapes step to Coarse first, then Coarse ones to Rough, smallest first each time.
-        for (MeshDetail from : {MeshDetail::Full, MeshDetail::Coarse}) {
+        // Full shapes step to Coarse first, then Coarse ones to Rough, then Rough ones to Tiny,
+        // smallest first each time.
+        for (MeshDetail from : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Rough}) {
             for (const RoundDraw& r : round) {
                 if (total <= kTrianglesPerPrimitive) break;
                 MeshDraw& d = (*r.list)[r.index];

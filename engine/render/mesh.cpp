@@ -181,13 +181,15 @@ const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail) {
     if (d < 0 || d >= static_cast<int>(MeshDetail::Count)) throw ArgumentOutOfRangeError("detail", "Not a mesh detail.");
     std::unique_ptr<MeshData>& slot = cache[d * kTypes + i];
     if (!slot) {
-        const int segments = 32 >> d;  // 32, 16, 8
+        constexpr int kSegments[] = {32, 16, 8, 6};
+        const int segments = kSegments[d];
         MeshData m;
         switch (type) {
             case PrimitiveType::Cube: m = Cube(); break;
             case PrimitiveType::Sphere: m = Sphere(segments, segments / 2); break;
             case PrimitiveType::Cylinder: m = Cylinder(segments); break;
-            case PrimitiveType::Capsule: m = Capsule(segments, segments / 4); break;
+            // Two stacks a cap at the least: one would make the ends cones.
+            case PrimitiveType::Capsule: m = Capsule(segments, std::max(2, segments / 4)); break;
             case PrimitiveType::Plane: m = Plane(); break;
             case PrimitiveType::Cone: m = Cone(segments); break;
             case PrimitiveType::Quad: m = Quad(); break;

@@ -27,10 +27,10 @@ struct MeshData {
     Vec3 boundsMin, boundsMax;
 };
 
-/// How finely round primitives are divided: Full 32 segments around, Coarse 16, Rough 8 (with
-/// stacks in proportion). Smaller shapes on screen are drawn with fewer: on a CPU rasteriser the
-/// vertex work of the frame's round shapes is most of the frame. Flat shapes are the same in all.
-enum class MeshDetail { Full, Coarse, Rough, Count };
+/// How finely round primitives are divided: Full 32 segments around, Coarse 16, Rough 8, Tiny 6
+/// (with stacks in proportion). Smaller shapes on screen are drawn with fewer: on a CPU rasteriser
+/// the vertex work of the frame's round shapes is most of the frame. Flat shapes are the same in all.
+enum class MeshDetail { Full, Coarse, Rough, Tiny, Count };
 
 /// The mesh of a primitive, built once and cached; throws ArgumentOutOfRangeError for Count.
 const MeshData& PrimitiveMesh(PrimitiveType type, MeshDetail detail = MeshDetail::Full);

@@ -205,7 +205,9 @@ TEST_F(FrameBuilderTest, RoundShapesSmallOnScreenAreDrawnWithFewerSegments) {
         {"middle sphere (17 px)", PrimitiveType::Sphere, {0, 0, -5}, 1, MeshDetail::Coarse},
         {"near sphere (58 px)", PrimitiveType::Sphere, {0, 0, -8.5f}, 1, MeshDetail::Full},
         {"far sphere scaled up", PrimitiveType::Sphere, {0, 0, 0}, 8, MeshDetail::Full},
-        {"far capsule", PrimitiveType::Capsule, {2, 0, 20}, 1, MeshDetail::Rough},
+        {"far capsule (9 px)", PrimitiveType::Capsule, {2, 0, 0}, 1, MeshDetail::Rough},
+        {"distant capsule (3 px)", PrimitiveType::Capsule, {2, 0, 20}, 1, MeshDetail::Tiny},
+        {"distant sphere (6 px)", PrimitiveType::Sphere, {0, 0, 4.5f}, 1, MeshDetail::Tiny},
         {"near cylinder", PrimitiveType::Cylinder, {0, 0, -8}, 1, MeshDetail::Full},
         {"far cube", PrimitiveType::Cube, {0, 0, 20}, 1, MeshDetail::Full},
     };
@@ -228,7 +230,7 @@ TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
     const Case cases[] = {
         {"sphere far", PrimitiveType::Sphere, 30},   {"sphere middle", PrimitiveType::Sphere, 2},   {"sphere near", PrimitiveType::Sphere, -7},
         {"capsule far", PrimitiveType::Capsule, 35}, {"capsule near", PrimitiveType::Capsule, -5}, {"capsule middle", PrimitiveType::Capsule, 4},
-        {"cone far", PrimitiveType::Cone, 35},
+        {"cone far", PrimitiveType::Cone, 35},       {"sphere distant", PrimitiveType::Sphere, 80},
     };
     for (const Case& c : cases) Mesh(&red, {0, 0, c.z})->SetMesh(c.mesh);
     auto details = [&](int w, int h) {
@@ -241,7 +243,7 @@ TEST_F(FrameBuilderTest, ALargerTargetTakesTheDivisionsOfAPhoneSizedOne) {
     const std::vector<MeshDetail> phone = details(540, 960);
     ASSERT_EQ(phone.size(), std::size(cases));
     // The table spans every division, or it would prove nothing.
-    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Rough}) EXPECT_NE(std::count(phone.begin(), phone.end(), d), 0);
+    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Rough, MeshDetail::Tiny}) EXPECT_NE(std::count(phone.begin(), phone.end(), d), 0) << int(d);
     EXPECT_EQ(details(1080, 1920), phone);
     EXPECT_EQ(details(1620, 2880), phone);
     EXPECT_EQ(details(1920, 1080).size(), phone.size());
@@ -297,14 +299,14 @@ TEST_F(FrameBuilderTest, ACrowdOfOneRoundPrimitiveIsHeldToItsTriangleBudgetSmall
     EXPECT_GT(coarse, 0) << "the largest capsules keep their division";
     EXPECT_LE(farthestCoarse, nearestRough) << "the smallest on screen step down first";
 
-    // Past what the roughest division can hold, everything is rough and nothing is dropped.
+    // Past what the tiniest division can hold, everything is tiny and nothing is dropped.
     for (int i = 0; i < 1500; ++i) Mesh(&red, {float(i % 30 - 15) * 0.3f, -1, 8.0f + float(i / 30) * 0.2f})->SetMesh(PrimitiveType::Capsule);
     const Render::FrameData g = build();
     int capsules = 0;
     for (const auto& d : g.cameras.at(0).opaque)
         if (d.mesh == PrimitiveType::Capsule) {
             ++capsules;
-            EXPECT_EQ(d.detail, MeshDetail::Rough);
+            EXPECT_EQ(d.detail, MeshDetail::Tiny);
         }
     EXPECT_EQ(capsules, 2100);
 }
@@ -339,6 +341,14 @@ TEST(PrimitiveMeshDetail, LowerDetailsOfRoundShapesHaveFewerTrianglesAndTheSameB
             EXPECT_EQ(m.boundsMin, full.boundsMin);
             EXPECT_EQ(m.boundsMax, full.boundsMax);
         }
+        // Six segments cannot reach both across-axes: the tiny division lies inside the bounds.
+        const MeshData& tiny = PrimitiveMesh(t, MeshDetail::Tiny);
+        EXPECT_LT(tiny.indices.size(), PrimitiveMesh(t, MeshDetail::Rough).indices.size());
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_GE((&tiny.boundsMin.x)[a], (&full.boundsMin.x)[a] - 1e-6f);
+            EXPECT_LE((&tiny.boundsMax.x)[a], (&full.boundsMax.x)[a] + 1e-6f);
+        }
+        EXPECT_FLOAT_EQ(tiny.boundsMax.y, full.boundsMax.y);
     }
     EXPECT_EQ(PrimitiveMesh(PrimitiveType::Cube, MeshDetail::Rough).indices, PrimitiveMesh(PrimitiveType::Cube).indices);
     EXPECT_THROW(PrimitiveMesh(PrimitiveType::Sphere, MeshDetail::Count), ArgumentOutOfRangeError);
