@@ -17,7 +17,7 @@ class ParticleSystem;
 
 // Joining and leaving take constant time however many components a crowd enables (each bot has
 // a dozen renderers): a leaver leaves a hole, and the holes are squeezed out, in order, at the next
-// read of the list.
+// read of the list or once they are half of it.
 template <class T>
 class RenderList {
 public:
@@ -29,11 +29,12 @@ public:
         if (it == _at.end()) return;
         _items[it->second] = nullptr;
         _at.erase(it);
-        _holes = true;
+        // Squeezed here too once holes are half the list: a run nobody draws (headless) never reads it.
+        if (++_holes * 2 > _items.size()) Squeeze();
     }
     /// Enabled components in enabling order.
     const std::vector<T*>& Items() const {
-        if (_holes) Squeeze();
+        if (_holes > 0) Squeeze();
         return _items;
     }
 
@@ -46,12 +47,12 @@ private:
             _items[kept++] = item;
         }
         _items.resize(kept);
-        _holes = false;
+        _holes = 0;
     }
 
     mutable std::vector<T*> _items;
     mutable std::unordered_map<T*, std::size_t> _at;  // where each item is in _items
-    mutable bool _holes = false;
+    mutable std::size_t _holes = 0;
 };
 
 struct RenderRegistry {
