@@ -91,8 +91,8 @@ public:
         }
         // The handler and what it holds go now; the entry waits until the dead are half the list, so
         // a signal with a subscriber per bot does not shift them all each time one leaves.
-        const Handler dropped = std::move(slot->fn);
-        slot->fn = nullptr;
+        Handler dropped;
+        dropped.swap(slot->fn);
         if (++_dead * 2 > _slots.size()) Compact();
     }
 

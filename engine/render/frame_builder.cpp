@@ -24,9 +24,9 @@ bool Visible(const Camera& cam, const Component& c) {
 // Round shapes at most this many pixels in radius on screen are drawn with fewer segments: the edge
 // of a 16-segment outline strays from the true circle by under 2% of its radius, an 8-segment one
 // by under 8%, a 6-segment one by under 14%, all below a pixel at these sizes on a target whose
-// short side is kReferenceShortSide pixels or less. A larger target is a denser screen of the same size in the
-// hand, so the thresholds grow with it: a shape takes the same division at every resolution and a
-// 1080x1920 frame draws the triangles of a 540x960 one.
+// short side is kReferenceShortSide pixels or less. A larger target is a denser screen of the same
+// size in the hand, so the thresholds grow with it: a shape takes the same division at every
+// resolution and a 1080x1920 frame draws the triangles of a 540x960 one.
 constexpr float kCoarseRadiusPixels = 40;
 constexpr float kRoughRadiusPixels = 12;
 constexpr float kTinyRadiusPixels = 6;

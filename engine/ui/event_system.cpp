@@ -72,36 +72,16 @@ EventSystem::~EventSystem() = default;  // the loop is destroyed with the runtim
 
 void EventSystem::AddCanvas(Canvas* canvas) {
     if (!canvas) throw ArgumentNullError("canvas");
-    if (!_canvasAt.try_emplace(canvas->Id().Packed(), _canvases.size()).second) return;
-    _canvases.emplace_back(canvas);
+    _canvases.Add(canvas);
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
-    if (canvas) {
-        if (const auto it = _canvasAt.find(canvas->Id().Packed()); it != _canvasAt.end()) {
-            _canvases[it->second] = Handle<Canvas>();
-            _canvasAt.erase(it);
-            ++_canvasHoles;
-        }
-    }
-    if (_canvasHoles * 2 <= _canvases.size()) return;
-    // Squeezed in order; canvases destroyed without leaving go too.
-    std::size_t kept = 0;
-    for (const Handle<Canvas>& h : _canvases) {
-        if (!h.Get()) {
-            _canvasAt.erase(h.Id().Packed());
-            continue;
-        }
-        _canvasAt[h.Id().Packed()] = kept;
-        _canvases[kept++] = h;
-    }
-    _canvases.resize(kept);
-    _canvasHoles = 0;
+    if (canvas) _canvases.Remove(canvas);
 }
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> out;
-    for (auto& h : _canvases)
+    for (const Handle<Canvas>& h : _canvases.Items())
         if (Canvas* c = h.Get(); c && c->IsActiveAndEnabled() && !c->IsDestroyRequested() && c->IsRootCanvas()) out.push_back(c);
     // World canvases first: screen-space ones are drawn over the 3D pass.
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/stable_list.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/pointer_handlers.h"
 
@@ -95,12 +95,9 @@ private:
     bool RayFor(const Canvas& canvas, Vec2 screen, Vec3& origin, Vec3& direction) const;
 
     std::uint64_t _handlerKey = 0;
-    // Registered canvases in registration order (ties of the draw and raycast order go by it), with
-    // each one's place by its id, so a crowd's world canvases join and leave in constant time. A
-    // canvas that leaves leaves a null entry, squeezed out once they are half the list.
-    std::vector<Handle<Canvas>> _canvases;
-    std::unordered_map<std::uint64_t, std::size_t> _canvasAt;
-    std::size_t _canvasHoles = 0;
+    // Registered canvases in registration order (ties of the draw and raycast order go by it); a
+    // crowd's world canvases join and leave in constant time.
+    StableList<Handle<Canvas>> _canvases;
     std::map<int, Track> _tracks;
     Handle<SceneObject> _selected;
     Handle<SceneObject> _lastClicked;
